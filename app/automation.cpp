@@ -1,0 +1,316 @@
+#include "app/automation.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace sc {
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+std::optional<float> number(const std::string& s) {
+    float v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string num(float v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, ec == std::errc() ? p : buf);
+    return s;
+}
+
+std::string quoted(const std::string& s) {
+    std::string r = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') r += '\\', r += char(c);
+        else if (c < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            r += b;
+        } else r += char(c);
+    }
+    return r + "\"";
+}
+
+std::string vec(Vec3 v) { return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]"; }
+const char* boolean(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+Automation::Automation(Engine& engine, std::ostream& out, std::ostream& err, float frame_step)
+    : engine_(engine), out_(out), err_(err), step_(frame_step > 0 ? frame_step : 1.0f / 60) {
+    log_mark_ = engine_.log().lines().size();
+    sink_ = engine_.log().add_sink([this](const std::string& line) { out_ << "log " << line << "\n"; });
+    scene_listener_ = engine_.on_scene_loaded([this](const std::string& name) { out_ << "scene " << name << "\n"; });
+}
+
+Automation::~Automation() {
+    engine_.log().remove_sink(sink_);
+    engine_.remove_scene_listener(scene_listener_);
+}
+
+bool Automation::fail(const std::string& message) {
+    err_ << "script:" << line_no_ << ": " << message << "\n";
+    return false;
+}
+
+void Automation::frame() {
+    if (quit_) return;
+    engine_.step(step_);
+    if (on_frame) on_frame(engine_);
+    if (engine_.quit_requested() && !quit_) {
+        quit_ = true;
+        out_ << "quit\n";
+    }
+}
+
+void Automation::frames_for(float seconds) {
+    long n = std::lround(double(seconds) / step_);
+    for (long i = 0; i < n && !quit_; ++i) frame();
+}
+
+bool Automation::target(const std::vector<std::string>& w, size_t& i, Vec2& screen) {
+    if (i >= w.size()) return fail("missing target");
+    if (auto x = number(w[i])) {
+        if (i + 1 >= w.size()) return fail("a target X needs a Y");
+        auto y = number(w[i + 1]);
+        if (!y) return fail("bad target Y \"" + w[i + 1] + "\"");
+        Vec3 s = engine_.world_to_screen({*x, *y, 0});
+        screen = {s.x, s.y};
+        i += 2;
+        return true;
+    }
+    const GameObject* o = nullptr;
+    if (w[i].rfind("tag:", 0) == 0) {
+        o = engine_.find_with_tag(w[i].substr(4));
+        if (!o) return fail("no active object with tag \"" + w[i].substr(4) + "\"");
+    } else {
+        o = engine_.find(w[i]);
+        if (!o) return fail("no object \"" + w[i] + "\" in scene \"" + engine_.scene_name() + "\"");
+    }
+    Vec3 s = engine_.world_to_screen(o->position());
+    screen = {s.x, s.y};
+    ++i;
+    return true;
+}
+
+std::string Automation::dump(const Engine& engine, const GameObject& o) {
+    (void)engine;
+    std::string s = "{\"name\": " + quoted(o.name()) + ", \"tag\": " + quoted(o.tag());
+    s += std::string(", \"active\": ") + boolean(o.active_in_hierarchy());
+    s += ", \"position\": " + vec(o.position());
+    s += ", \"rotation\": " + num(o.euler().z);
+    s += ", \"scale\": " + vec(o.local_scale());
+    const Sprite* sp = o.get<Sprite>();
+    if (sp) {
+        Color c = sp->color;
+        s += ", \"color\": [" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + "]";
+        s += ", \"order\": " + std::to_string(sp->order);
+    } else {
+        s += ", \"color\": null, \"order\": null";
+    }
+    const Collider* col = o.get<Collider>();
+    s += std::string(", \"collider\": ") + (col ? boolean(col->enabled) : "null");
+    const char* button = "null";
+    for (auto& b : o.behaviours())
+        if (!b->destroying() && b->is_button()) {
+            button = boolean(b->enabled());
+            break;
+        }
+    if (std::string(button) == "null")
+        if (const UiButton* u = o.get<UiButton>()) button = boolean(u->interactable);
+    s += std::string(", \"button\": ") + button;
+    const AudioSource* au = o.get<AudioSource>();
+    s += std::string(", \"audio\": ") + (au ? boolean(au->playing) : "null");
+    const ParticleSystem* ps = o.get<ParticleSystem>();
+    s += std::string(", \"particles\": ") + (ps ? boolean(ps->playing) : "null");
+    const Animator* an = o.get<Animator>();
+    s += ", \"animator\": " + (an ? quoted(an->state_name()) : std::string("null"));
+    s += ", \"behaviours\": [";
+    bool first = true;
+    for (auto& b : o.behaviours()) {
+        if (b->destroying()) continue;
+        s += (first ? "" : ", ") + quoted(b->class_name());
+        first = false;
+    }
+    return s + "]}";
+}
+
+bool Automation::command(const std::string& raw) {
+    std::string line = raw;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::vector<std::string> w = split(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto optional_seconds = [&](size_t i, float def, float& out) {
+        if (i >= w.size()) {
+            out = def;
+            return true;
+        }
+        auto v = number(w[i]);
+        if (!v || *v < 0 || i + 1 != w.size()) return fail("bad seconds in \"" + raw + "\"");
+        out = *v;
+        return true;
+    };
+    auto glide = [&](Vec2 to, float seconds) {
+        Vec2 from = engine_.input().pointer;
+        long n = std::max(1L, std::lround(double(seconds) / step_));
+        for (long k = 1; k <= n && !quit_; ++k) {
+            float u = float(k) / float(n);
+            engine_.input().move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
+            frame();
+        }
+    };
+
+    if (cmd == "wait") {
+        if (w.size() != 2) return fail("usage: wait S");
+        auto s = number(w[1]);
+        if (!s || *s < 0) return fail("bad seconds \"" + w[1] + "\"");
+        frames_for(*s);
+    } else if (cmd == "tap" || cmd == "press") {
+        size_t i = 1;
+        Vec2 at;
+        if (!target(w, i, at)) return false;
+        if (i != w.size()) return fail("unexpected \"" + w[i] + "\"");
+        engine_.input().press(at);
+        frame();
+        if (cmd == "tap") {
+            engine_.input().release();
+            frame();
+        }
+    } else if (cmd == "move") {
+        size_t i = 1;
+        Vec2 at;
+        if (!target(w, i, at)) return false;
+        float s = 0;
+        if (!optional_seconds(i, step_, s)) return false;
+        glide(at, s);
+    } else if (cmd == "release") {
+        if (w.size() != 1) return fail("usage: release");
+        engine_.input().release();
+        frame();
+    } else if (cmd == "drag") {
+        size_t i = 1;
+        Vec2 a, b;
+        if (!target(w, i, a)) return false;
+        engine_.input().press(a);
+        frame();
+        if (!target(w, i, b)) return false;
+        float s = 0;
+        if (!optional_seconds(i, 0.5f, s)) return false;
+        glide(b, s);
+        engine_.input().release();
+        frame();
+    } else if (cmd == "key") {
+        if (w.size() != 2 || w[1] != "back") return fail("usage: key back");
+        engine_.input().back_released = true;
+        frame();
+    } else if (cmd == "wait-log") {
+        std::string rest = line.substr(line.find("wait-log") + 8);
+        size_t b = rest.find_first_not_of(" \t");
+        if (b == std::string::npos) return fail("usage: wait-log TEXT [MAX]");
+        rest = rest.substr(b);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+        std::string text;
+        float max = 30;
+        if (rest.front() == '"') {
+            size_t close = rest.find('"', 1);
+            if (close == std::string::npos) return fail("unclosed quote");
+            text = rest.substr(1, close - 1);
+            std::string tail = rest.substr(close + 1);
+            auto tw = split(tail);
+            if (tw.size() > 1) return fail("unexpected text after the quoted line");
+            if (tw.size() == 1) {
+                auto m = number(tw[0]);
+                if (!m || *m < 0) return fail("bad MAX \"" + tw[0] + "\"");
+                max = *m;
+            }
+        } else {
+            text = rest;
+            size_t sp = rest.find_last_of(" \t");
+            if (sp != std::string::npos)
+                if (auto m = number(rest.substr(sp + 1))) {
+                    max = *m;
+                    text = rest.substr(0, sp);
+                    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+                }
+        }
+        auto seen = [&] {
+            const auto& lines = engine_.log().lines();
+            for (size_t k = log_mark_; k < lines.size(); ++k)
+                if (lines[k] == text) return true;
+            return false;
+        };
+        long limit = std::lround(double(max) / step_);
+        long n = 0;
+        while (!seen() && !quit_) {
+            if (n++ >= limit) return fail("wait-log \"" + text + "\": not written within " + num(max) + " s");
+            frame();
+        }
+        log_mark_ = engine_.log().lines().size();
+    } else if (cmd == "wait-scene") {
+        if (w.size() < 2 || w.size() > 3) return fail("usage: wait-scene NAME [MAX]");
+        float max = 30;
+        if (w.size() == 3) {
+            auto m = number(w[2]);
+            if (!m || *m < 0) return fail("bad MAX \"" + w[2] + "\"");
+            max = *m;
+        }
+        long limit = std::lround(double(max) / step_);
+        long n = 0;
+        while (engine_.scene_name() != w[1] && !quit_) {
+            if (n++ >= limit) return fail("wait-scene " + w[1] + ": still in \"" + engine_.scene_name() + "\" after " + num(max) + " s");
+            frame();
+        }
+    } else if (cmd == "dump") {
+        if (w.size() != 2) return fail("usage: dump NAME");
+        const GameObject* o = engine_.find(w[1]);
+        if (!o) return fail("no object \"" + w[1] + "\" in scene \"" + engine_.scene_name() + "\"");
+        out_ << dump(engine_, *o) << "\n";
+    } else if (cmd == "get") {
+        if (w.size() != 2) return fail("usage: get KEY");
+        out_ << w[1] << " " << engine_.settings().get(w[1]) << "\n";
+    } else if (cmd == "set") {
+        if (w.size() != 3) return fail("usage: set KEY VALUE");
+        int v = 0;
+        auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
+        if (ec != std::errc() || p != w[2].data() + w[2].size()) return fail("bad integer \"" + w[2] + "\"");
+        engine_.settings().set(w[1], v);
+    } else if (cmd == "shot") {
+        if (w.size() != 2) return fail("usage: shot FILE");
+        if (!save_shot) return fail("shot: this build has no frame capture");
+        std::string error;
+        if (!save_shot(w[1], &error)) return fail("shot " + w[1] + ": " + error);
+    } else {
+        return fail("unknown command \"" + cmd + "\"");
+    }
+    out_.flush();
+    return true;
+}
+
+int Automation::run(std::istream& script) {
+    std::string line;
+    line_no_ = 0;
+    while (!quit_ && std::getline(script, line)) {
+        ++line_no_;
+        if (!command(line)) return 1;
+    }
+    out_.flush();
+    return 0;
+}
+
+}  // namespace sc

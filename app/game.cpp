@@ -1,0 +1,31 @@
+#include "app/game.hpp"
+
+#include <iostream>
+
+#include "app/behaviour_registry.hpp"
+
+#ifndef SC_DATA_DIR
+#define SC_DATA_DIR "data"
+#endif
+
+namespace sc {
+
+namespace {
+EngineConfig config_for(const GameOptions& o) {
+    EngineConfig c;
+    c.data_dir = o.data_dir.empty() ? Game::default_data_dir() : o.data_dir;
+    c.seed = o.seed;
+    return c;
+}
+}  // namespace
+
+std::string Game::default_data_dir() { return SC_DATA_DIR; }
+
+Game::Game(const GameOptions& options)
+    : settings(options.settings_path, [](const std::string& w) { std::cerr << "warning: " << w << "\n"; }),
+      registry(game_registry()),
+      engine(config_for(options), log, settings, registry) {
+    engine.ads() = AdServices{&display_ads, &video_ads, &links};
+}
+
+}  // namespace sc

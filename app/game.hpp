@@ -1,0 +1,38 @@
+#pragma once
+// The whole game put together: log, settings, behaviour registry, engine and
+// the offline ad and link adapters. The executable and the in-process tests
+// both start the game through this.
+
+#include <memory>
+#include <string>
+
+#include "platform/ads.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/registry.hpp"
+#include "platform/settings.hpp"
+
+namespace sc {
+
+struct GameOptions {
+    std::string data_dir;        // empty = the built-in data folder
+    std::string settings_path;   // empty = memory only (tests); the executable passes the default path
+    uint64_t seed = 1;
+};
+
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+
+    Log log;
+    Settings settings;
+    Registry registry;
+    OfflineDisplayAds display_ads{log};
+    OfflineVideoAds video_ads{log};
+    RecordingLinkOpener links{log};
+    Engine engine;
+
+    static std::string default_data_dir();
+};
+
+}  // namespace sc

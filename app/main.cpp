@@ -1,0 +1,151 @@
+// sitecrew: the game. In a window by default; with --headless it runs on the
+// fixed clock, driven by an automation script (see app/automation.hpp).
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/automation.hpp"
+#include "app/game.hpp"
+#ifdef SC_HAVE_WINDOW
+#include "platform/window/window.hpp"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
+    "                [--data DIR] [--fps N] [--render] [--show-ad-slots]\n";
+
+struct Options {
+    bool headless = false;
+    bool render = false;
+    bool show_ad_slots = false;
+    std::string scene = "mainmenu";
+    std::string settings;
+    std::string script;  // empty or "-" = standard input
+    std::string data;
+    uint64_t seed = 1;
+    float fps = 60;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "sitecrew: " << a << " needs a value\n" << kUsage;
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--render") o.render = true;
+        else if (a == "--show-ad-slots") o.show_ad_slots = true;
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--settings") { if (!value(o.settings)) return false; }
+        else if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--data") { if (!value(o.data)) return false; }
+        else if (a == "--seed" || a == "--fps") {
+            if (!value(v)) return false;
+            if (a == "--seed") {
+                auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+                if (ec != std::errc() || p != v.data() + v.size()) {
+                    std::cerr << "sitecrew: bad seed \"" << v << "\"\n";
+                    return false;
+                }
+            } else {
+                auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.fps);
+                if (ec != std::errc() || p != v.data() + v.size() || !(o.fps >= 1 && o.fps <= 1000)) {
+                    std::cerr << "sitecrew: bad frame rate \"" << v << "\"\n";
+                    return false;
+                }
+            }
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            std::cerr << "sitecrew: unknown option \"" << a << "\"\n" << kUsage;
+            return false;
+        }
+    }
+    if (o.script.size() && !o.headless) {
+        std::cerr << "sitecrew: --script needs --headless\n";
+        return false;
+    }
+    return true;
+}
+
+int run_headless(sc::Game& game, const Options& o) {
+    sc::Automation driver(game.engine, std::cout, std::cerr, 1.0f / o.fps);
+#ifdef SC_HAVE_WINDOW
+    std::unique_ptr<sc::FrameCapture> capture;
+    sc::WindowOptions wo;
+    wo.show_ad_slots = o.show_ad_slots;
+    wo.asset_dir = SC_ASSET_DIR;
+    auto ensure_capture = [&](std::string* error) {
+        if (!capture) capture = sc::make_frame_capture(wo, error);
+        return capture != nullptr;
+    };
+    if (o.render) {
+        std::string error;
+        if (!ensure_capture(&error)) {
+            std::cerr << "sitecrew: --render: " << error << "\n";
+            return 1;
+        }
+        driver.on_frame = [&](sc::Engine& e) { capture->draw(e); };
+    }
+    driver.save_shot = [&](const std::string& path, std::string* error) {
+        if (!ensure_capture(error)) return false;
+        capture->draw(game.engine);
+        return capture->save_png(path, error);
+    };
+#else
+    if (o.render) {
+        std::cerr << "sitecrew: --render: this build has no renderer\n";
+        return 1;
+    }
+#endif
+    if (!game.engine.load_scene_now(o.scene)) {
+        std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
+        return 1;
+    }
+    if (o.script.empty() || o.script == "-") return driver.run(std::cin);
+    std::ifstream in(o.script);
+    if (!in) {
+        std::cerr << "sitecrew: cannot read script \"" << o.script << "\": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    return driver.run(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    sc::GameOptions go;
+    go.data_dir = o.data;
+    go.seed = o.seed;
+    go.settings_path = o.settings.empty() ? sc::Settings::default_path() : o.settings;
+    sc::Game game(go);
+    if (o.headless) return run_headless(game, o);
+#ifdef SC_HAVE_WINDOW
+    game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
+    if (!game.engine.load_scene_now(o.scene)) {
+        std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
+        return 1;
+    }
+    sc::WindowOptions wo;
+    wo.show_ad_slots = o.show_ad_slots;
+    wo.asset_dir = SC_ASSET_DIR;
+    return sc::run_window(game.engine, wo);
+#else
+    std::cerr << "sitecrew: this build has no window; run it with --headless --script FILE\n";
+    return 1;
+#endif
+}

@@ -1,0 +1,58 @@
+#include "platform/behaviour.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+const Operations& Behaviour::operations() const {
+    static const Operations none;
+    return none;
+}
+
+Engine& Behaviour::engine() const { return object_->engine(); }
+
+void Behaviour::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    engine().behaviour_enabled_changed(*this);
+}
+
+GameObject* Behaviour::try_find(std::string_view name) const { return engine().find(name); }
+
+GameObject& Behaviour::find(std::string_view name) const {
+    if (GameObject* o = engine().find(name)) return *o;
+    throw ScriptError("scene \"" + engine().scene_name() + "\" has no object \"" + std::string(name) + "\"");
+}
+
+bool Behaviour::invoke(std::string_view op, std::optional<int> arg) {
+    const Operations::Fn* fn = operations().find(op);
+    if (!fn) return false;
+    engine().guarded([&] { (*fn)(*this, arg); });
+    return true;
+}
+
+void Behaviour::invoke_later(std::string op, float delay) { engine().invoke_later(*this, std::move(op), delay); }
+
+void Behaviour::start_routine(Routine r) { engine().start_routine(*this, std::move(r)); }
+
+void Behaviour::stop_routines() { engine().stop_routines(*this); }
+
+std::function<void()> Behaviour::guard(std::function<void()> fn) {
+    Handle<Behaviour> self(this);
+    Engine* e = &engine();
+    return [self, e, fn = std::move(fn)] {
+        if (!self || self->destroying()) return;
+        e->guarded(fn);
+    };
+}
+
+void Behaviour::write_log(const std::string& line) const { engine().log().write(line); }
+
+void Behaviour::destroy() {
+    if (destroying_) return;
+    destroying_ = true;
+    engine().destroy_pending_ = true;
+}
+
+}  // namespace sc

@@ -1,0 +1,157 @@
+#pragma once
+// A behaviour: game code attached to an object. The engine calls its hooks in
+// a fixed order (see engine.hpp for the frame); every hook runs on the main
+// thread, one at a time, and none may wait.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/errors.hpp"
+#include "platform/handle.hpp"
+#include "platform/routine.hpp"
+
+namespace sc {
+
+class Engine;
+class Fields;
+class GameObject;
+struct Collider;
+class Behaviour;
+
+// The operations a behaviour class publishes by name, so that buttons,
+// delayed calls and animation events can invoke them, with an optional
+// integer argument. Built once per class:
+//
+//   const Operations& operations() const override {
+//       static const Operations ops = Operations{}
+//           .add("step1", &scene2::step1)
+//           .add("step6", &scene2::step6);
+//       return ops;
+//   }
+class Operations {
+public:
+    using Fn = std::function<void(Behaviour&, std::optional<int>)>;
+
+    template <class T>
+    Operations add(std::string name, void (T::*m)()) && {
+        ops_.emplace_back(std::move(name), [m](Behaviour& b, std::optional<int>) { (static_cast<T&>(b).*m)(); });
+        return std::move(*this);
+    }
+    template <class T>
+    Operations add(std::string name, void (T::*m)(int)) && {
+        ops_.emplace_back(std::move(name), [m](Behaviour& b, std::optional<int> a) { (static_cast<T&>(b).*m)(a.value_or(0)); });
+        return std::move(*this);
+    }
+    // An operation of a base class, reused by a derived class's table.
+    Operations add_all(const Operations& base) && {
+        for (auto& op : base.ops_) ops_.push_back(op);
+        return std::move(*this);
+    }
+
+    const Fn* find(std::string_view name) const {
+        for (auto& [n, f] : ops_)
+            if (n == name) return &f;
+        return nullptr;
+    }
+    const std::vector<std::pair<std::string, Fn>>& all() const { return ops_; }
+
+private:
+    std::vector<std::pair<std::string, Fn>> ops_;
+};
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour() = default;
+
+    // The class name as scene data and `dump` spell it ("drag2").
+    virtual const char* class_name() const = 0;
+
+    // --- Hooks, in the order the engine calls them ---
+
+    // Scene data: read this behaviour's fields. Called once, right after it is
+    // constructed by the scene loader, before any object of the scene wakes.
+    virtual void read_fields(const Fields&) {}
+    // Once, when its object is first active in the hierarchy (for a loaded
+    // scene: after every object exists and every reference is resolved).
+    virtual void awake() {}
+    // Whenever the behaviour becomes enabled and active (after awake), and when it stops being so.
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    // Once, before its first update and before any event reaches it. A
+    // behaviour added at run time starts at the latest in the next frame.
+    virtual void start() {}
+    // Every frame while enabled and active.
+    virtual void update() {}
+    // At a physics step: another collider began to overlap, still overlaps
+    // (once per step), or stopped overlapping one of this object's. Sent to
+    // every behaviour of both objects.
+    virtual void on_trigger_enter(GameObject& /*other*/) {}
+    virtual void on_trigger_stay(GameObject& /*other*/) {}
+    virtual void on_trigger_exit(GameObject& /*other*/) {}
+    // The pointer went down on this object's collider; is held (every frame);
+    // went up after a press that began on this object.
+    virtual void on_pointer_down() {}
+    virtual void on_pointer_drag() {}
+    virtual void on_pointer_up() {}
+    // Just before the behaviour is freed (destroyed, or its scene unloaded).
+    virtual void on_destroy() {}
+
+    // Operations published by name; none by default.
+    virtual const Operations& operations() const;
+    // True for button components: `dump` reports their enabled state.
+    virtual bool is_button() const { return false; }
+
+    // --- What a behaviour can do ---
+
+    GameObject& object() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    bool started() const { return started_; }
+
+    // Finds an object of the current scene by name; a name the scene lacks is
+    // a ScriptError naming the scene and the object (the handler stops there).
+    GameObject& find(std::string_view name) const;
+    GameObject* try_find(std::string_view name) const;
+
+    // Invokes one of this behaviour's operations by name. False if it has none.
+    bool invoke(std::string_view op, std::optional<int> arg = std::nullopt);
+    // Calls operation `op` of this behaviour after `delay` seconds of game time.
+    void invoke_later(std::string op, float delay);
+    // Starts a timed routine owned by this behaviour; it runs at once up to its first wait.
+    void start_routine(Routine r);
+    void stop_routines();
+
+    // Wraps a callback so that it runs only while this behaviour exists, and
+    // so that a ScriptError inside it is logged instead of escaping.
+    std::function<void()> guard(std::function<void()> fn);
+
+    void write_log(const std::string& line) const;
+
+    // Destroys this behaviour at the end of the frame.
+    void destroy();
+    bool destroying() const { return destroying_; }
+
+    Lifetime& lifetime() { return lifetime_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabled_notified_ = false;  // on_enable delivered, on_disable not yet
+    bool destroying_ = false;
+    Lifetime lifetime_;
+};
+
+}  // namespace sc

@@ -1,0 +1,250 @@
+#pragma once
+// The engine: the loaded scene and its objects, the frame loop, time,
+// physics contacts, pointer routing, timed calls, both tweening libraries,
+// and the services (log, settings, random numbers, ads, links).
+//
+// One frame, `step(dt)`, in this order:
+//   1. time advances by dt (game and real time);
+//   2. behaviours not yet started start (creation order);
+//   3. physics steps due (fixed step, default 50 a second): trigger enter,
+//      stay and exit, by comparing this step's overlaps with the last's;
+//   4. pointer: the engine's UI buttons, then press / drag / release on
+//      colliders (a press goes to the topmost collider under the pointer:
+//      highest sorting order, then nearest the camera);
+//   5. update of every enabled behaviour of every active object;
+//   6. delayed calls and routines whose time has come;
+//   7. the first tweening library, then the second;
+//   8. sprite animations, animators, audio and particle timing;
+//   9. end of frame: destroyed behaviours and objects go; a requested scene
+//      loads; the input's one-frame flags clear.
+// Every call into game code is guarded: a ScriptError is written to the
+// debug log and that handler stops; the frame goes on.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ads.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/itween.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/registry.hpp"
+#include "platform/settings.hpp"
+#include "platform/tween.hpp"
+
+namespace sc {
+
+struct EngineConfig {
+    std::string data_dir = "data";   // scene files in DATA_DIR/scenes
+    float physics_step = 1.0f / 50;
+    int screen_width = 1920;
+    int screen_height = 1080;
+    uint64_t seed = 1;
+};
+
+struct Time {
+    float delta = 0;         // this frame, game seconds
+    float time = 0;          // game seconds since the start
+    float real_time = 0;     // real seconds since the start (the fixed clock headless)
+    float real_delta = 0;
+    uint64_t frame = 0;
+    float fixed_delta = 1.0f / 50;
+};
+
+struct RayHit {
+    GameObject* object;
+    float distance;
+};
+
+class Engine {
+public:
+    Engine(EngineConfig config, Log& log, Settings& settings, const Registry& registry);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine whose frame is running (the last one constructed and still
+    // alive): for class-level game state that has no object to ask.
+    static Engine* current();
+
+    // --- Scenes ---
+    // Asks for a scene; it loads at the end of the frame.
+    void load_scene(const std::string& name);
+    // Loads at once. On failure writes the error to the debug log, keeps the
+    // current scene and returns false.
+    bool load_scene_now(const std::string& name);
+    // The same from another data folder (test fixtures).
+    bool load_scene_now_from(const std::string& data_dir, const std::string& name);
+    const std::string& scene_name() const { return scene_name_; }
+    const std::string& requested_scene() const { return requested_scene_; }
+    const std::string& last_load_error() const { return last_load_error_; }
+    std::string scene_path(const std::string& name) const;
+    // Called after each scene has loaded, with its name.
+    int on_scene_loaded(std::function<void(const std::string&)> fn) {
+        scene_listeners_.emplace_back(++next_listener_, std::move(fn));
+        return next_listener_;
+    }
+    void remove_scene_listener(int id) {
+        std::erase_if(scene_listeners_, [id](auto& l) { return l.first == id; });
+    }
+
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- Objects ---
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    // By name: an active one first, else an inactive one; nullptr if none.
+    GameObject* find(std::string_view name) const;
+    // The first active object with that tag.
+    GameObject* find_with_tag(std::string_view tag) const;
+    // Every live object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // --- Frame ---
+    void step(float dt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Tweener& tweens() { return tweens_; }
+    ITweener& itweens() { return itweens_; }
+    Log& log() { return log_; }
+    Settings& settings() { return settings_; }
+    Random& random() { return random_; }
+    const EngineConfig& config() const { return config_; }
+    AdServices& ads() { return ads_; }
+
+    ScreenOrientation orientation() const { return orientation_; }
+    void set_orientation(ScreenOrientation o) { orientation_ = o; }
+    int screen_width() const { return config_.screen_width; }
+    int screen_height() const { return config_.screen_height; }
+    void set_screen_size(int w, int h);
+
+    // --- Camera ---
+    // The object tagged "MainCamera" with a camera, else the first with a camera.
+    GameObject* main_camera() const;
+    // Screen pixels (origin bottom left, z = depth from the camera) to world
+    // units, and back. Without a camera: a view of half height 5 at (0, 0, -10).
+    Vec3 screen_to_world(Vec3 screen) const;
+    Vec3 world_to_screen(Vec3 world) const;
+    // The camera's ray through a screen point against the 3D box colliders,
+    // nearest first (distance from the camera along the ray).
+    std::vector<RayHit> raycast(Vec2 screen, const GameObject* camera = nullptr) const;
+    // The object that would receive a pointer press at a screen point.
+    GameObject* pick(Vec2 screen) const;
+
+    // --- Animators ---
+    // Plays a state of the object's animator from its start (no-op for an unknown state).
+    void play_animator(GameObject& o, const std::string& state);
+    // Puts everything the animator animates back to its values before it first played.
+    void rebind_animator(GameObject& o);
+
+    // --- Shared materials ---
+    Material& material(const std::string& name);
+
+    // --- Timed calls ---
+    // `op` of `b` after `delay` seconds of game time.
+    void invoke_later(Behaviour& b, std::string op, float delay);
+    void start_routine(Behaviour& b, Routine r);
+    void stop_routines(Behaviour& b);
+
+    // Runs fn, logging a ScriptError instead of letting it escape.
+    void guarded(const std::function<void()>& fn);
+    void report(const std::string& error);
+
+    // For dump and tests: the object currently pressed by the pointer.
+    GameObject* pressed_object() const { return pressed_.get(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    void behaviour_attached(Behaviour& b);
+    void wake(GameObject& o);
+    void wake_behaviour(Behaviour& b);
+    void ensure_started(Behaviour& b);
+    void start_pending();
+    void activation_changed(GameObject& o);
+    void behaviour_enabled_changed(Behaviour& b);
+    void physics_step();
+    void route_pointer();
+    void update_behaviours();
+    void run_scheduler();
+    void animate(float dt);
+    void end_of_frame();
+    void end_of_frame_destroy();
+    void unload_scene();
+    template <class Fn> void for_each_behaviour(GameObject& o, Fn fn, bool only_enabled = true);
+
+    EngineConfig config_;
+    Log& log_;
+    Settings& settings_;
+    const Registry& registry_;
+    Random random_;
+    Time time_;
+    Input input_;
+    Tweener tweens_;
+    ITweener itweens_;
+    AdServices ads_;
+    ScreenOrientation orientation_ = ScreenOrientation::Unknown;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t next_id_ = 1;
+    std::string scene_name_;
+    std::string requested_scene_;
+    std::string pending_scene_;
+    std::string last_load_error_;
+    bool quit_requested_ = false;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> scene_listeners_;
+    int next_listener_ = 0;
+    std::vector<Handle<Behaviour>> unstarted_;
+    bool destroy_pending_ = false;
+
+    float physics_accum_ = 0;
+    std::set<std::pair<uint64_t, uint64_t>> contacts_;
+    std::map<uint64_t, Handle<GameObject>> contact_objects_;
+
+    Handle<GameObject> pressed_;
+    Handle<GameObject> ui_pressed_;
+
+    std::map<std::string, Material> materials_;
+
+    struct Timed {
+        float wake = 0;
+        bool real = false;
+        uint64_t seq = 0;
+        Handle<Behaviour> owner;
+        std::string op;                         // a delayed call, or
+        std::shared_ptr<Routine> routine;       // a routine to resume
+        bool frame_wait = false;
+    };
+    struct Later {
+        bool operator()(const Timed& a, const Timed& b) const {
+            return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
+        }
+    };
+    std::priority_queue<Timed, std::vector<Timed>, Later> game_timed_;
+    std::priority_queue<Timed, std::vector<Timed>, Later> real_timed_;
+    std::vector<Timed> next_frame_;
+    uint64_t timed_seq_ = 0;
+    double clock_ = 0;        // game seconds, accumulated in double
+    double real_clock_ = 0;
+    uint64_t loading_generation_ = 0;  // while a scene loads, find() sees only its objects
+    uint64_t generation_ = 0;
+    void schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r);
+    void run_timed(Timed& t);
+    bool load_from(const std::string& data_dir, const std::string& name);
+    void discard_generation(uint64_t gen);
+};
+
+}  // namespace sc

@@ -1,0 +1,109 @@
+#pragma once
+// The second tweening library: moveTo, scaleTo and rotateTo with named
+// arguments.
+//
+//   itweens.move_to(arrow, {{"position", target}, {"easeType", "easeOutSine"},
+//                           {"time", 0.5f}, {"loopType", "pingPong"}});
+//
+// Arguments (keys case-insensitive): "position" (Vec3), "x", "y", "z"
+// (floats; the axes not named keep their value), "time" (default 1 s),
+// "speed" (units or degrees per second; the duration becomes distance /
+// speed), "delay", "easetype" (default easeOutExpo), "loopType" ("none",
+// "loop", "pingPong"), "oncomplete" (an operation name), "oncompletetarget"
+// (the object receiving it; default the tweened object), "islocal" (bool).
+//
+// Start values are taken when the tween first plays (after its delay).
+// rotateTo brings the target within one turn of the start angle before it
+// derives the duration: when the end is more than half a turn below
+// (above) the start it is moved one turn up (down).
+//
+// A request identical to a running (or paused) one of the same kind on the
+// same object is ignored; a different one replaces it. Tweens belong to the
+// object, not to the behaviour that asked for them.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/ease.hpp"
+#include "platform/game_object.hpp"
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+
+namespace sc {
+
+class ArgValue {
+public:
+    using Var = std::variant<float, Vec3, std::string, GameObject*, bool>;
+    ArgValue(float f) : v_(f) {}
+    ArgValue(double d) : v_(float(d)) {}
+    ArgValue(int i) : v_(float(i)) {}
+    ArgValue(Vec3 v) : v_(v) {}
+    ArgValue(const char* s) : v_(std::string(s)) {}
+    ArgValue(std::string s) : v_(std::move(s)) {}
+    ArgValue(GameObject* o) : v_(o) {}
+    ArgValue(GameObject& o) : v_(&o) {}
+    ArgValue(bool b) : v_(b) {}
+    const Var& var() const { return v_; }
+    friend bool operator==(const ArgValue&, const ArgValue&) = default;
+
+private:
+    Var v_;
+};
+
+using Args = std::vector<std::pair<std::string, ArgValue>>;
+
+class ITweener {
+public:
+    enum class Kind { Move, Scale, Rotate };
+    enum class Loop { None, Loop, PingPong };
+
+    // Invokes a named operation on an object (oncomplete); set by the engine.
+    using Invoker = std::function<void(GameObject& target, const std::string& op)>;
+
+    ITweener();
+    ~ITweener();
+    void set_invoker(Invoker inv) { invoker_ = std::move(inv); }
+
+    void move_to(GameObject& obj, const Args& args);
+    void scale_to(GameObject& obj, const Args& args);
+    void rotate_to(GameObject& obj, const Args& args);
+
+    void pause(GameObject& obj);
+    void resume(GameObject& obj);
+    void stop(GameObject& obj);
+
+    void update(float dt);
+
+    size_t count() const;
+    size_t count(const GameObject& obj) const;
+    void clear();
+
+    // What a running tween looks like, for tests and the debugger.
+    struct Info {
+        Kind kind;
+        Loop loop;
+        float duration;
+        float delay;
+        bool paused;
+        Vec3 from, to;
+        bool started;
+    };
+    std::vector<Info> tweens_of(const GameObject& obj) const;
+
+private:
+    struct Item;
+    void add(Kind kind, GameObject& obj, const Args& args);
+    void advance(Item& it, GameObject& obj, float dt);
+    void complete_cycle(Item& it, GameObject& obj);
+    void sweep();
+    std::vector<std::unique_ptr<Item>> items_;
+    Invoker invoker_;
+    int updating_ = 0;  // update() depth: items are only erased outside it
+};
+
+}  // namespace sc

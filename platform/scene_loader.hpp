@@ -1,0 +1,62 @@
+#pragma once
+// Scene data: one JSON file a scene, DATA_DIR/scenes/NAME.json.
+//
+// {
+//   "objects": [ OBJECT, ... ]
+// }
+// OBJECT:
+// {
+//   "name": "cement",                 required
+//   "tag": "tag2",                    default "Untagged"
+//   "active": true,
+//   "position": [x, y, z],            local position (z optional)
+//   "rotation": z | [x, y, z],        degrees
+//   "scale": [x, y, z] | s,
+//   "sprite":     { "image": "", "size": [w, h], "color": [r, g, b, a], "order": 0,
+//                   "material": "", "clip": [x, y, w, h], "tiled": false, "tile": [w, h],
+//                   "collection": ["name", ...] },
+//   "animation":  { "clips": [ { "name": "", "frames": ["img", ...], "fps": 10, "loop": true } ] },
+//   "collider":   { "kind": "2d" | "3d", "center": [x, y, z], "size": [w, h, d],
+//                   "trigger": false, "enabled": true },
+//   "audio":      { "clip": "", "length": 1, "loop": false, "volume": 1, "play_on_awake": false },
+//   "particles":  { "effect": "", "duration": 1, "lifetime": 1, "loop": false,
+//                   "play_on_awake": false, "order": 0 },
+//   "animator":   { "enabled": true, "states": [ { "name": "", "length": 1, "loop": false,
+//                   "tracks": [ { "target": "", "property": "position", "keys": [[t, v...], ...] } ],
+//                   "events": [ { "time": 0, "op": "", "arg": 0 } ] } ] },
+//   "camera":     { "size": 5, "background": [r, g, b, a] },
+//   "ui_button":  { "size": [w, h], "interactable": true, "target": "object", "op": "operation" },
+//   "text":       { "text": "", "size": 0.5, "color": [r, g, b, a], "order": 0, "width": 0 },
+//   "behaviours": [ { "class": "drag2", ...fields the class reads... } ],
+//   "children":   [ OBJECT, ... ]
+// }
+//
+// Unknown keys of an object or a component are errors (they are typos);
+// a behaviour's own fields are read by the behaviour. Every error names the
+// file and the object, and the scene is not started.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/errors.hpp"
+
+namespace sc {
+
+class Engine;
+class GameObject;
+class Registry;
+
+struct LoadedScene {
+    std::vector<GameObject*> roots;  // in file order
+};
+
+// Builds every object of the file into `engine` (load), then resolves the
+// behaviours' object references (link). Throws SceneDataError; on error no
+// object of the file is left in the engine.
+LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std::string& path);
+
+// Parses without building: for tools and tests. Throws SceneDataError.
+void check_scene_file(const std::string& path);
+
+}  // namespace sc

@@ -1,0 +1,127 @@
+#pragma once
+// The first tweening library: tweens of a transform that read like a
+// sentence.
+//
+//   tweens.move(obj, {-10.38f, -0.608f, 0}, 1).ease(ease::linear).on_complete(fn);
+//   tweens.scale(obj, {1.071f, 1.071f, 0}, 0.5f).loops(-1).delay(0.5f);
+//
+// Absolute tweens (move, move_x, scale, rotate_to, jump) take their start
+// value when they first play (after the delay) and set the property to
+// start + (end - start) * ease(t). Relative tweens (rotate_by) and every
+// incremental loop apply their change as increments each frame, so two
+// running on one property add up. Several tweens may run on one object at
+// once; each completes on its own. Time is in seconds; the default ease is
+// OutQuad.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ease.hpp"
+#include "platform/game_object.hpp"
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+
+namespace sc {
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tween {
+public:
+    enum class Kind { Move, MoveX, Scale, RotateBy, RotateTo, Jump };
+
+    Tween& ease(EaseFn e) { ease_ = e; return *this; }
+    Tween& delay(float seconds) { delay_ = seconds; return *this; }
+    // count -1 = endless.
+    Tween& loops(int count, LoopType type = LoopType::Restart) { loops_ = count; loop_type_ = type; return *this; }
+    Tween& on_complete(std::function<void()> fn) { on_complete_ = std::move(fn); return *this; }
+
+    Kind kind() const { return kind_; }
+    bool paused() const { return paused_; }
+    bool playing_started() const { return started_; }  // past its delay at least once
+    float elapsed() const { return elapsed_; }
+    int completed_loops() const { return loop_index_; }
+    GameObject* target() const { return target_.get(); }
+
+private:
+    friend class Tweener;
+    Kind kind_ = Kind::Move;
+    Handle<GameObject> target_;
+    Space space_ = Space::Self;
+    Vec3 from_{}, to_{}, by_{};   // by_: change over one loop (relative / incremental)
+    Vec3 applied_{};              // relative change applied so far in this loop
+    float jump_power_ = 0;
+    int jumps_ = 1;
+    float duration_ = 0;
+    float delay_ = 0;
+    float delay_left_ = 0;
+    float elapsed_ = 0;           // time into the current loop
+    int loops_ = 1;
+    int loop_index_ = 0;
+    LoopType loop_type_ = LoopType::Restart;
+    EaseFn ease_ = &ease::out_quad;
+    bool started_ = false;
+    bool paused_ = false;
+    bool done_ = false;
+    bool killed_ = false;
+    bool has_start_ = false;      // start value captured
+    Vec3 origin_{};               // value at the very first start, for restart
+    bool delay_armed_ = false;    // delay_left_ set from delay_ (at the first update, or by restart)
+    bool waiting_ = true;         // in its delay (before the first play, or after a restart)
+    std::function<void()> on_complete_;
+};
+
+class Tweener {
+public:
+    Tweener();
+    ~Tweener();
+
+    // Moves the world position to `to`.
+    Tween& move(GameObject& obj, Vec3 to, float duration);
+    // Moves the world x only.
+    Tween& move_x(GameObject& obj, float to, float duration);
+    // Scales the local scale to `to`.
+    Tween& scale(GameObject& obj, Vec3 to, float duration);
+    // Rotates by `by` degrees about the object's own axes or the world's (added to the current rotation).
+    Tween& rotate_by(GameObject& obj, Vec3 by, float duration, Space space = Space::Self);
+    // Rotates to the angles `to` the shortest way.
+    Tween& rotate_to(GameObject& obj, Vec3 to, float duration);
+    // Moves the world position to `to` in `jumps` hops of height `power`.
+    Tween& jump(GameObject& obj, Vec3 to, float power, int jumps, float duration);
+
+    // Acting on every tween of an object; each returns how many it touched.
+    int pause(GameObject& obj);
+    int play(GameObject& obj);
+    // Rewinds to the start (the value each had when it first played), delay included, and plays.
+    int restart(GameObject& obj);
+    // Removes without completing.
+    int kill(GameObject& obj);
+
+    // Advances every tween by dt seconds. Callbacks may add or kill tweens,
+    // including their own.
+    void update(float dt);
+
+    size_t count() const;                     // live tweens
+    size_t count(const GameObject& obj) const;
+    std::vector<const Tween*> tweens_of(const GameObject& obj) const;
+    void clear();
+
+private:
+    Tween& add(Tween::Kind kind, GameObject& obj, float duration);
+    void step(Tween& t, float dt);
+    void apply(Tween& t, float eased_prev, float eased_now);
+    void begin(Tween& t);
+    bool end_loop(Tween& t);      // true when that was the last loop
+    void rewind(Tween& t);
+    void sweep();
+    static bool incremental(const Tween& t);
+    static Vec3 read(const Tween& t);
+    static void write(Tween& t, Vec3 v);
+    static void add_to(Tween& t, Vec3 d);
+    static Vec3 offset(const Tween& t, float p);
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    int updating_ = 0;            // update() depth: tweens are only erased outside it
+};
+
+}  // namespace sc

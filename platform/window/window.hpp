@@ -1,0 +1,40 @@
+#pragma once
+// The window backend: an SDL2 window with an OpenGL ES 3.0 context, the
+// renderer, OpenAL sound, and off-screen capture for screenshots. Everything
+// the game logic sees goes through the Engine; this only draws it, plays it
+// and feeds input into it.
+
+#include <memory>
+#include <string>
+
+namespace sc {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
+    std::string asset_dir;        // built textures and sounds (textures/, sounds/)
+};
+
+// Runs the game in a window until it is closed or the game quits. Returns
+// the process exit status. With no display it prints one clear line (and
+// how to run headless) and returns 1.
+int run_window(Engine& engine, const WindowOptions& options);
+
+// Draws frames off-screen (no window shown) for screenshots of headless runs.
+class FrameCapture {
+public:
+    virtual ~FrameCapture() = default;
+    // Draws the engine's current scene into the off-screen target.
+    virtual void draw(Engine& engine) = 0;
+    // Saves the last drawn frame as a PNG; false (and a message in `error`) on failure.
+    virtual bool save_png(const std::string& path, std::string* error) = 0;
+};
+
+// nullptr, with a message in `error`, when no GL ES context can be had.
+std::unique_ptr<FrameCapture> make_frame_capture(const WindowOptions& options, std::string* error);
+
+}  // namespace sc

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs one automation script against the real game and checks its output.
+
+A script NAME.sc may start with comment lines that say how to run it:
+  #! args: --scene demo          extra command-line arguments
+  #! exit: 1                     the expected exit status (default 0)
+and NAME.expected (optional) lists output lines that must appear in this
+order (other lines may come between them). A line starting with '!' must
+not appear anywhere.
+"""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+
+def main() -> int:
+    exe, script = sys.argv[1], pathlib.Path(sys.argv[2])
+    args, want_exit = [], 0
+    for line in script.read_text().splitlines():
+        if line.startswith("#! args:"):
+            args += line.split(":", 1)[1].split()
+        elif line.startswith("#! exit:"):
+            want_exit = int(line.split(":", 1)[1])
+    with tempfile.TemporaryDirectory() as tmp:
+        settings = os.path.join(tmp, "settings.json")
+        cmd = [exe, "--headless", "--settings", settings, "--script", str(script), *args]
+        run = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+    out = run.stdout.splitlines()
+    ok = True
+    if run.returncode != want_exit:
+        print(f"exit status {run.returncode}, expected {want_exit}")
+        ok = False
+    expected = script.with_suffix(".expected")
+    if expected.exists():
+        pos = 0
+        for want in expected.read_text().splitlines():
+            if not want.strip():
+                continue
+            if want.startswith("!"):
+                if want[1:] in out:
+                    print(f"unexpected line: {want[1:]}")
+                    ok = False
+                continue
+            while pos < len(out) and out[pos] != want:
+                pos += 1
+            if pos == len(out):
+                print(f"missing (in order): {want}")
+                ok = False
+                break
+            pos += 1
+    if not ok:
+        print("--- stdout ---\n" + run.stdout[-6000:])
+        print("--- stderr ---\n" + run.stderr[-3000:])
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

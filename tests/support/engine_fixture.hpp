@@ -1,0 +1,58 @@
+#pragma once
+// An engine with in-memory settings and every game behaviour registered,
+// for tests that drive objects directly or load small fixture scenes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/behaviour_registry.hpp"
+#include "platform/engine.hpp"
+
+namespace sc::test {
+
+inline constexpr float kFrame = 1.0f / 60;
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() : registry(sc::game_registry()), engine(config(), log, settings, registry) {}
+
+    static EngineConfig config() {
+        EngineConfig c;
+        c.data_dir = SC_TEST_DIR "/../data";
+        return c;
+    }
+
+    // Runs n frames of dt seconds.
+    void frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.step(dt);
+    }
+    // Runs frames of dt until at least `s` seconds of game time have passed.
+    void seconds(float s, float dt = kFrame) {
+        int n = int(s / dt + 0.5f);
+        frames(n, dt);
+    }
+
+    // Writes a fixture scene file and loads it: `json` is the whole file.
+    bool load_fixture(const std::string& name, const std::string& json) {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() / ("sitecrew-fixture-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "scenes");
+        std::ofstream(dir / "scenes" / (name + ".json")) << json;
+        fixture_engine_dir_ = dir.string();
+        return engine.load_scene_now_from(dir.string(), name);
+    }
+
+    Log log;
+    Settings settings;
+    Registry registry;
+    Engine engine;
+
+private:
+    std::string fixture_engine_dir_;
+};
+
+}  // namespace sc::test

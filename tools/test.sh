@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: once as released, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failure or
+# sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh test
+
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300
+}
+
+echo "== normal build"
+run build
+echo "== sanitizer build (address, undefined)"
+run build-asan -DSC_SANITIZE=ON -DSC_BENCH=OFF
+echo "All tests passed in both builds."
