@@ -700,6 +700,23 @@ Material& Engine::material(const std::string& name) {
 void Engine::end_of_frame_destroy() {
     if (!destroy_pending_) return;
     destroy_pending_ = false;
+    // A destroyed object leaves every trigger it was in: the survivors hear it
+    // while the object still exists.
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        GameObject* a = contact_objects_[it->first].get();
+        GameObject* b = contact_objects_[it->second].get();
+        bool gone_a = !a || a->destroying_, gone_b = !b || b->destroying_;
+        if (!gone_a && !gone_b) {
+            ++it;
+            continue;
+        }
+        it = contacts_.erase(it);
+        if (a && b && gone_a != gone_b) {
+            GameObject& survivor = gone_a ? *b : *a;
+            GameObject& leaver = gone_a ? *a : *b;
+            for_each_behaviour(survivor, [&](Behaviour& x) { x.on_trigger_exit(leaver); }, false);
+        }
+    }
     // Behaviours first: hooks run while their objects still exist.
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];

@@ -60,6 +60,9 @@ public:
     std::vector<ObjectRef*>& pending_refs() const { return refs_; }
 
 private:
+    std::string prefix() const;
+    [[noreturn]] void missing(std::string_view key) const;
+
     const Impl* impl_;
     std::string where_;
     mutable std::vector<ObjectRef*> refs_;

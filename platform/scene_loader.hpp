@@ -56,7 +56,4 @@ struct LoadedScene {
 // object of the file is left in the engine.
 LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std::string& path);
 
-// Parses without building: for tools and tests. Throws SceneDataError.
-void check_scene_file(const std::string& path);
-
 }  // namespace sc

@@ -27,7 +27,7 @@ public:
     const std::map<std::string, int>& values() const { return values_; }
 
     // The default file: $XDG_DATA_HOME/sitecrew/settings.json, else
-    // $HOME/.local/share/sitecrew/settings.json.
+    // $HOME/.local/share/sitecrew/settings.json; empty when neither is set.
     static std::string default_path();
 
 private:
@@ -35,6 +35,7 @@ private:
     void save();
     std::string path_;
     Warn warn_;
+    bool persist_ = true;  // false once a bad file could not be set aside
     std::map<std::string, int> values_;
 };
 

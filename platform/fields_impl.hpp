@@ -1,0 +1,22 @@
+#pragma once
+// What Fields reads from: one behaviour entry of a scene file. Only the scene
+// loader builds these; behaviours see Fields alone.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/fields.hpp"
+
+namespace sc {
+
+struct Fields::Impl {
+    const nlohmann::json& entry;  // the behaviour's object, "class" included
+    std::string class_name;
+    // Each reference asked for, with the field that named it, for the loader's messages.
+    mutable std::vector<std::pair<ObjectRef*, std::string>> refs;
+};
+
+}  // namespace sc

@@ -1,0 +1,428 @@
+#include "platform/scene_loader.hpp"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/behaviour.hpp"
+#include "platform/components.hpp"
+#include "platform/engine.hpp"
+#include "platform/fields_impl.hpp"
+#include "platform/game_object.hpp"
+#include "platform/registry.hpp"
+
+namespace sc {
+
+namespace {
+
+using nlohmann::json;
+
+// One reference a behaviour asked for, kept until every object exists.
+struct PendingRef {
+    ObjectRef* ref;
+    std::string where;
+    std::string field;
+};
+
+struct PendingButton {
+    GameObject* object;
+    std::string where;
+};
+
+// Reads one file; `where` prefixes every message with the file and the object.
+class Builder {
+public:
+    Builder(Engine& engine, const Registry* registry, std::string file)
+        : engine_(engine), registry_(registry), file_(std::move(file)) {}
+
+    void build(const json& doc, LoadedScene* out) {
+        if (!doc.is_object()) throw SceneDataError(file_ + ": the file must hold one JSON object");
+        for (auto& [k, v] : doc.items())
+            if (k != "objects") throw SceneDataError(file_ + ": unknown key \"" + k + "\"");
+        auto it = doc.find("objects");
+        if (it == doc.end() || !it->is_array()) throw SceneDataError(file_ + ": \"objects\" must be an array");
+        for (auto& o : *it) {
+            GameObject* root = object(o, nullptr, "");
+            if (out && root) out->roots.push_back(root);
+        }
+    }
+
+    void link() {
+        for (auto& p : refs_) {
+            GameObject* target = engine_.find(p.ref->name);
+            if (!target)
+                throw SceneDataError(p.where + ": field \"" + p.field + "\" names \"" + p.ref->name +
+                                     "\", which the scene lacks");
+            p.ref->object = Handle<GameObject>(target);
+        }
+        for (auto& b : buttons_) {
+            const UiButton& ui = *b.object->get<UiButton>();
+            if (!ui.target.empty() && !engine_.find(ui.target))
+                throw SceneDataError(b.where + ": ui_button target \"" + ui.target + "\" is not in the scene");
+        }
+    }
+
+private:
+    // --- typed readers --------------------------------------------------
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw SceneDataError(where + ": " + what);
+    }
+
+    static void keys(const json& v, std::initializer_list<const char*> allowed, const std::string& where,
+                     const char* what) {
+        for (auto& [k, _] : v.items()) {
+            bool ok = false;
+            for (const char* a : allowed) ok |= k == a;
+            if (!ok) throw SceneDataError(where + ": unknown " + what + " key \"" + k + "\"");
+        }
+    }
+
+    float number(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_number()) fail(where, "\"" + key + "\" must be a number");
+        return v.get<float>();
+    }
+    bool boolean(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_boolean()) fail(where, "\"" + key + "\" must be true or false");
+        return v.get<bool>();
+    }
+    std::string string(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_string()) fail(where, "\"" + key + "\" must be a string");
+        return v.get<std::string>();
+    }
+    int integer(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_number_integer()) fail(where, "\"" + key + "\" must be an integer");
+        return v.get<int>();
+    }
+    // An array of between `lo` and `hi` numbers.
+    std::vector<float> numbers(const json& v, size_t lo, size_t hi, const std::string& where,
+                               const std::string& key) const {
+        if (!v.is_array() || v.size() < lo || v.size() > hi)
+            fail(where, "\"" + key + "\" must be an array of " + std::to_string(lo) +
+                            (lo == hi ? "" : " to " + std::to_string(hi)) + " numbers");
+        std::vector<float> out;
+        for (auto& e : v) out.push_back(number(e, where, key));
+        return out;
+    }
+    Vec2 vec2(const json& v, const std::string& where, const std::string& key) const {
+        auto f = numbers(v, 2, 2, where, key);
+        return {f[0], f[1]};
+    }
+    Vec3 vec3(const json& v, const std::string& where, const std::string& key, float z = 0) const {
+        auto f = numbers(v, 2, 3, where, key);
+        return {f[0], f[1], f.size() == 3 ? f[2] : z};
+    }
+    Color color(const json& v, const std::string& where, const std::string& key) const {
+        auto f = numbers(v, 3, 4, where, key);
+        return {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
+    }
+    std::vector<std::string> strings(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_array()) fail(where, "\"" + key + "\" must be an array of strings");
+        std::vector<std::string> out;
+        for (auto& e : v) out.push_back(string(e, where, key));
+        return out;
+    }
+    void require_object(const json& v, const std::string& where, const std::string& key) const {
+        if (!v.is_object()) fail(where, "\"" + key + "\" must be an object");
+    }
+
+    // --- objects ---------------------------------------------------------
+    GameObject* object(const json& o, GameObject* parent, const std::string& path) {
+        if (!o.is_object()) throw SceneDataError(file_ + ": every object must be a JSON object");
+        auto nit = o.find("name");
+        if (nit == o.end() || !nit->is_string() || nit->get<std::string>().empty())
+            throw SceneDataError(file_ + ": an object " + (path.empty() ? "" : "under \"" + path + "\" ") +
+                                 "lacks a \"name\"");
+        std::string name = nit->get<std::string>();
+        std::string where = file_ + ": object \"" + name + "\"";
+        keys(o,
+             {"name", "tag", "active", "position", "rotation", "scale", "sprite", "animation", "collider", "audio",
+              "particles", "animator", "camera", "ui_button", "text", "behaviours", "children"},
+             where, "object");
+
+        GameObject& g = engine_.create_object(name, parent);
+        if (auto it = o.find("tag"); it != o.end()) g.set_tag(string(*it, where, "tag"));
+        if (auto it = o.find("position"); it != o.end()) g.set_local_position(vec3(*it, where, "position"));
+        if (auto it = o.find("rotation"); it != o.end()) {
+            if (it->is_number())
+                g.set_local_euler({0, 0, it->get<float>()});
+            else
+                g.set_local_euler(vec3(*it, where, "rotation"));
+        }
+        if (auto it = o.find("scale"); it != o.end()) {
+            if (it->is_number()) {
+                float s = it->get<float>();
+                g.set_local_scale({s, s, s});
+            } else {
+                g.set_local_scale(vec3(*it, where, "scale", 1));
+            }
+        }
+        if (auto it = o.find("sprite"); it != o.end()) sprite(*it, g, where);
+        if (auto it = o.find("animation"); it != o.end()) animation(*it, g, where);
+        if (auto it = o.find("collider"); it != o.end()) collider(*it, g, where);
+        if (auto it = o.find("audio"); it != o.end()) audio(*it, g, where);
+        if (auto it = o.find("particles"); it != o.end()) particles(*it, g, where);
+        if (auto it = o.find("animator"); it != o.end()) animator(*it, g, where);
+        if (auto it = o.find("camera"); it != o.end()) camera(*it, g, where);
+        if (auto it = o.find("ui_button"); it != o.end()) ui_button(*it, g, where);
+        if (auto it = o.find("text"); it != o.end()) text(*it, g, where);
+        if (auto it = o.find("behaviours"); it != o.end()) behaviours(*it, g, where);
+        if (auto it = o.find("active"); it != o.end()) g.set_active(boolean(*it, where, "active"));
+        if (auto it = o.find("children"); it != o.end()) {
+            if (!it->is_array()) fail(where, "\"children\" must be an array");
+            std::string sub = path.empty() ? name : path + "/" + name;
+            for (auto& c : *it) object(c, &g, sub);
+        }
+        return &g;
+    }
+
+    void sprite(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "sprite");
+        keys(v, {"image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection"}, where,
+             "sprite");
+        Sprite& s = g.add<Sprite>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "image") s.image = string(e, where, "sprite.image");
+            else if (k == "size") s.size = vec2(e, where, "sprite.size");
+            else if (k == "color") s.color = color(e, where, "sprite.color");
+            else if (k == "order") s.order = integer(e, where, "sprite.order");
+            else if (k == "material") s.material = string(e, where, "sprite.material");
+            else if (k == "clip") {
+                auto f = numbers(e, 4, 4, where, "sprite.clip");
+                s.clipped = true;
+                s.clip = {f[0], f[1], f[2], f[3]};
+            } else if (k == "tiled") s.tiled = boolean(e, where, "sprite.tiled");
+            else if (k == "tile") s.tile = vec2(e, where, "sprite.tile");
+            else if (k == "collection") s.collection = strings(e, where, "sprite.collection");
+        }
+        if (!s.material.empty()) engine_.material(s.material);
+    }
+
+    void animation(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "animation");
+        keys(v, {"clips"}, where, "animation");
+        SpriteAnimation& a = g.add<SpriteAnimation>();
+        auto it = v.find("clips");
+        if (it == v.end()) return;
+        if (!it->is_array()) fail(where, "\"animation.clips\" must be an array");
+        for (auto& c : *it) {
+            require_object(c, where, "animation.clips[]");
+            keys(c, {"name", "frames", "fps", "loop"}, where, "animation clip");
+            SpriteAnimation::Clip clip;
+            for (auto& [k, e] : c.items()) {
+                if (k == "name") clip.name = string(e, where, "clip.name");
+                else if (k == "frames") clip.frames = strings(e, where, "clip.frames");
+                else if (k == "fps") clip.fps = number(e, where, "clip.fps");
+                else if (k == "loop") clip.loop = boolean(e, where, "clip.loop");
+            }
+            if (clip.fps <= 0) fail(where, "\"clip.fps\" must be above 0");
+            a.clips.push_back(std::move(clip));
+        }
+    }
+
+    void collider(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "collider");
+        keys(v, {"kind", "center", "size", "trigger", "enabled"}, where, "collider");
+        Collider& c = g.add<Collider>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "kind") {
+                std::string kind = string(e, where, "collider.kind");
+                if (kind == "2d") c.kind = ColliderKind::Box2D;
+                else if (kind == "3d") c.kind = ColliderKind::Box3D;
+                else fail(where, "\"collider.kind\" must be \"2d\" or \"3d\"");
+            } else if (k == "center") c.center = vec3(e, where, "collider.center");
+            else if (k == "size") c.size = vec3(e, where, "collider.size");
+            else if (k == "trigger") c.trigger = boolean(e, where, "collider.trigger");
+            else if (k == "enabled") c.enabled = boolean(e, where, "collider.enabled");
+        }
+        if (c.kind == ColliderKind::Box3D && v.contains("size") && v["size"].size() == 2) c.size.z = 1;
+    }
+
+    void audio(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "audio");
+        keys(v, {"clip", "length", "loop", "volume", "play_on_awake"}, where, "audio");
+        AudioSource& a = g.add<AudioSource>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "clip") a.clip = string(e, where, "audio.clip");
+            else if (k == "length") a.length = number(e, where, "audio.length");
+            else if (k == "loop") a.loop = boolean(e, where, "audio.loop");
+            else if (k == "volume") a.volume = number(e, where, "audio.volume");
+            else if (k == "play_on_awake") a.play_on_awake = boolean(e, where, "audio.play_on_awake");
+        }
+    }
+
+    void particles(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "particles");
+        keys(v, {"effect", "duration", "lifetime", "loop", "play_on_awake", "order"}, where, "particles");
+        ParticleSystem& p = g.add<ParticleSystem>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "effect") p.effect = string(e, where, "particles.effect");
+            else if (k == "duration") p.duration = number(e, where, "particles.duration");
+            else if (k == "lifetime") p.lifetime = number(e, where, "particles.lifetime");
+            else if (k == "loop") p.loop = boolean(e, where, "particles.loop");
+            else if (k == "play_on_awake") p.play_on_awake = boolean(e, where, "particles.play_on_awake");
+            else if (k == "order") p.order = integer(e, where, "particles.order");
+        }
+    }
+
+    void animator(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "animator");
+        keys(v, {"enabled", "states"}, where, "animator");
+        Animator& a = g.add<Animator>();
+        if (auto it = v.find("enabled"); it != v.end()) a.enabled = boolean(*it, where, "animator.enabled");
+        auto it = v.find("states");
+        if (it == v.end()) return;
+        if (!it->is_array()) fail(where, "\"animator.states\" must be an array");
+        for (auto& s : *it) {
+            require_object(s, where, "animator.states[]");
+            keys(s, {"name", "length", "loop", "tracks", "events"}, where, "animator state");
+            Animator::State st;
+            for (auto& [k, e] : s.items()) {
+                if (k == "name") st.name = string(e, where, "state.name");
+                else if (k == "length") st.length = number(e, where, "state.length");
+                else if (k == "loop") st.loop = boolean(e, where, "state.loop");
+                else if (k == "tracks") {
+                    if (!e.is_array()) fail(where, "\"state.tracks\" must be an array");
+                    for (auto& t : e) st.tracks.push_back(track(t, where));
+                } else if (k == "events") {
+                    if (!e.is_array()) fail(where, "\"state.events\" must be an array");
+                    for (auto& ev : e) st.events.push_back(event(ev, where));
+                }
+            }
+            if (st.name.empty()) fail(where, "an animator state lacks a \"name\"");
+            a.states.push_back(std::move(st));
+        }
+    }
+
+    Animator::Track track(const json& t, const std::string& where) {
+        require_object(t, where, "state.tracks[]");
+        keys(t, {"target", "property", "keys"}, where, "animator track");
+        Animator::Track tr;
+        for (auto& [k, e] : t.items()) {
+            if (k == "target") tr.target = string(e, where, "track.target");
+            else if (k == "property") tr.property = string(e, where, "track.property");
+            else if (k == "keys") {
+                if (!e.is_array()) fail(where, "\"track.keys\" must be an array of [time, value...]");
+                for (auto& key : e) {
+                    auto f = numbers(key, 2, 5, where, "track.keys[]");
+                    tr.keys.push_back({f[0], std::vector<float>(f.begin() + 1, f.end())});
+                }
+            }
+        }
+        static const char* props[] = {"position", "scale", "rotation", "color", "active"};
+        bool known = false;
+        for (const char* p : props) known |= tr.property == p;
+        if (!known) fail(where, "unknown animator property \"" + tr.property + "\"");
+        return tr;
+    }
+
+    Animator::Event event(const json& e, const std::string& where) {
+        require_object(e, where, "state.events[]");
+        keys(e, {"time", "op", "arg"}, where, "animator event");
+        Animator::Event ev{0, {}, std::nullopt};
+        for (auto& [k, x] : e.items()) {
+            if (k == "time") ev.time = number(x, where, "event.time");
+            else if (k == "op") ev.op = string(x, where, "event.op");
+            else if (k == "arg") ev.arg = integer(x, where, "event.arg");
+        }
+        if (ev.op.empty()) fail(where, "an animator event lacks an \"op\"");
+        return ev;
+    }
+
+    void camera(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "camera");
+        keys(v, {"size", "background"}, where, "camera");
+        Camera& c = g.add<Camera>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "size") c.ortho_size = number(e, where, "camera.size");
+            else if (k == "background") c.background = color(e, where, "camera.background");
+        }
+        if (c.ortho_size <= 0) fail(where, "\"camera.size\" must be above 0");
+    }
+
+    void ui_button(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "ui_button");
+        keys(v, {"size", "interactable", "target", "op"}, where, "ui_button");
+        UiButton& b = g.add<UiButton>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "size") b.size = vec2(e, where, "ui_button.size");
+            else if (k == "interactable") b.interactable = boolean(e, where, "ui_button.interactable");
+            else if (k == "target") b.target = string(e, where, "ui_button.target");
+            else if (k == "op") b.op = string(e, where, "ui_button.op");
+        }
+        buttons_.push_back({&g, where});
+    }
+
+    void text(const json& v, GameObject& g, const std::string& where) {
+        require_object(v, where, "text");
+        keys(v, {"text", "size", "color", "order", "width"}, where, "text");
+        Text& t = g.add<Text>();
+        for (auto& [k, e] : v.items()) {
+            if (k == "text") t.text = string(e, where, "text.text");
+            else if (k == "size") t.size = number(e, where, "text.size");
+            else if (k == "color") t.color = color(e, where, "text.color");
+            else if (k == "order") t.order = integer(e, where, "text.order");
+            else if (k == "width") t.width = number(e, where, "text.width");
+        }
+    }
+
+    void behaviours(const json& v, GameObject& g, const std::string& where) {
+        if (!v.is_array()) fail(where, "\"behaviours\" must be an array");
+        for (auto& entry : v) {
+            if (!entry.is_object()) fail(where, "every behaviour entry must be an object");
+            auto cit = entry.find("class");
+            if (cit == entry.end() || !cit->is_string()) fail(where, "a behaviour entry lacks its \"class\"");
+            std::string cls = cit->get<std::string>();
+            if (!registry_) continue;  // checking only
+            std::unique_ptr<Behaviour> b = registry_->create(cls);
+            if (!b) fail(where, "unknown behaviour class \"" + cls + "\"");
+            bool enabled = true;
+            if (auto eit = entry.find("enabled"); eit != entry.end()) enabled = boolean(*eit, where, "enabled");
+            Behaviour& ref = g.attach(std::move(b));
+            // "enabled" belongs to the loader, not to the class: read it out of the fields.
+            json fields = entry;
+            fields.erase("enabled");
+            Fields::Impl impl{fields, cls, {}};
+            Fields f(&impl, where);
+            ref.read_fields(f);
+            for (auto& [r, key] : impl.refs) refs_.push_back({r, where + ": behaviour " + cls, key});
+            if (!enabled) ref.set_enabled(false);
+        }
+    }
+
+    Engine& engine_;
+    const Registry* registry_;
+    std::string file_;
+    std::vector<PendingRef> refs_;
+    std::vector<PendingButton> buttons_;
+};
+
+json parse(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneDataError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return json::parse(ss.str());
+    } catch (const json::parse_error& e) {
+        throw SceneDataError(path + ": malformed JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std::string& path) {
+    json doc = parse(path);
+    LoadedScene scene;
+    Builder b(engine, &registry, path);
+    try {
+        b.build(doc, &scene);
+        b.link();
+    } catch (const json::exception& e) {
+        throw SceneDataError(path + ": " + e.what());
+    }
+    return scene;
+}
+
+}  // namespace sc

@@ -1,0 +1,335 @@
+#include "platform/tween.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sc {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A turn difference brought into (-180, 180].
+float shortest(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d > 180) d -= 360;
+    else if (d <= -180) d += 360;
+    return d;
+}
+
+// One hop of a jump per 1/jumps of the eased time: 0 at each landing, 1 at the top.
+float arch(float p, int jumps) {
+    float hops = p * float(jumps);
+    return std::sin(kPi * (hops - std::floor(hops)));
+}
+
+}  // namespace
+
+Tweener::Tweener() = default;
+Tweener::~Tweener() = default;
+
+// --- Requests ---
+
+Tween& Tweener::add(Tween::Kind kind, GameObject& obj, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->kind_ = kind;
+    t->target_ = Handle<GameObject>(&obj);
+    t->duration_ = duration;
+    tweens_.push_back(std::move(t));
+    return *tweens_.back();
+}
+
+Tween& Tweener::move(GameObject& obj, Vec3 to, float duration) {
+    Tween& t = add(Tween::Kind::Move, obj, duration);
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweener::move_x(GameObject& obj, float to, float duration) {
+    Tween& t = add(Tween::Kind::MoveX, obj, duration);
+    t.to_ = {to, 0, 0};  // y and z are taken from the start
+    return t;
+}
+
+Tween& Tweener::scale(GameObject& obj, Vec3 to, float duration) {
+    Tween& t = add(Tween::Kind::Scale, obj, duration);
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweener::rotate_by(GameObject& obj, Vec3 by, float duration, Space space) {
+    Tween& t = add(Tween::Kind::RotateBy, obj, duration);
+    t.by_ = by;
+    t.space_ = space;
+    return t;
+}
+
+Tween& Tweener::rotate_to(GameObject& obj, Vec3 to, float duration) {
+    Tween& t = add(Tween::Kind::RotateTo, obj, duration);
+    t.to_ = to;  // brought within half a turn of the start when it begins
+    return t;
+}
+
+Tween& Tweener::jump(GameObject& obj, Vec3 to, float power, int jumps, float duration) {
+    Tween& t = add(Tween::Kind::Jump, obj, duration);
+    t.to_ = to;
+    t.jump_power_ = power;
+    t.jumps_ = std::max(1, jumps);
+    return t;
+}
+
+// --- The property each kind drives ---
+
+bool Tweener::incremental(const Tween& t) {
+    return t.kind_ == Tween::Kind::RotateBy || t.loop_type_ == LoopType::Incremental;
+}
+
+Vec3 Tweener::read(const Tween& t) {
+    GameObject& o = *t.target_.get();
+    switch (t.kind_) {
+        case Tween::Kind::Move:
+        case Tween::Kind::MoveX:
+        case Tween::Kind::Jump: return o.position();
+        case Tween::Kind::Scale: return o.local_scale();
+        case Tween::Kind::RotateBy:
+        case Tween::Kind::RotateTo: return o.local_euler();
+    }
+    return {};
+}
+
+void Tweener::write(Tween& t, Vec3 v) {
+    GameObject& o = *t.target_.get();
+    switch (t.kind_) {
+        case Tween::Kind::Move:
+        case Tween::Kind::Jump: o.set_position(v); break;
+        case Tween::Kind::MoveX: {
+            Vec3 p = o.position();
+            p.x = v.x;
+            o.set_position(p);
+            break;
+        }
+        case Tween::Kind::Scale: o.set_local_scale(v); break;
+        case Tween::Kind::RotateBy:
+        case Tween::Kind::RotateTo: o.set_local_euler(v); break;
+    }
+}
+
+void Tweener::add_to(Tween& t, Vec3 d) {
+    GameObject& o = *t.target_.get();
+    switch (t.kind_) {
+        case Tween::Kind::Move:
+        case Tween::Kind::Jump: o.set_position(o.position() + d); break;
+        case Tween::Kind::MoveX: {
+            Vec3 p = o.position();
+            p.x += d.x;
+            o.set_position(p);
+            break;
+        }
+        case Tween::Kind::Scale: o.set_local_scale(o.local_scale() + d); break;
+        case Tween::Kind::RotateBy: o.rotate(d, t.space_); break;
+        case Tween::Kind::RotateTo: o.set_local_euler(o.local_euler() + d); break;
+    }
+}
+
+// The change from the start at eased progress p.
+Vec3 Tweener::offset(const Tween& t, float p) {
+    Vec3 change = t.kind_ == Tween::Kind::RotateBy ? t.by_ : t.to_ - t.from_;
+    Vec3 off = change * p;
+    if (t.kind_ == Tween::Kind::Jump) off.y += t.jump_power_ * arch(p, t.jumps_);
+    return off;
+}
+
+// --- Playing ---
+
+void Tweener::begin(Tween& t) {
+    t.waiting_ = false;
+    t.started_ = true;
+    if (t.has_start_) return;  // a restart plays from the very first start again
+    t.from_ = read(t);
+    t.origin_ = t.from_;
+    t.has_start_ = true;
+    if (t.kind_ == Tween::Kind::MoveX) t.to_ = {t.to_.x, t.from_.y, t.from_.z};
+    if (t.kind_ == Tween::Kind::RotateTo)
+        t.to_ = {t.from_.x + shortest(t.to_.x - t.from_.x), t.from_.y + shortest(t.to_.y - t.from_.y),
+                 t.from_.z + shortest(t.to_.z - t.from_.z)};
+}
+
+// Absolute tweens set the property; relative ones and incremental loops add
+// what changed since the last frame, so that several add up.
+void Tweener::apply(Tween& t, float eased_prev, float eased_now) {
+    if (incremental(t)) {
+        Vec3 now = offset(t, eased_now);
+        add_to(t, now - t.applied_);
+        t.applied_ = now;
+        return;
+    }
+    if (eased_now == 0) write(t, t.from_);
+    else if (eased_now == 1) write(t, t.to_);
+    else write(t, t.from_ + offset(t, eased_now));
+}
+
+bool Tweener::end_loop(Tween& t) {
+    ++t.loop_index_;
+    t.elapsed_ = 0;
+    if (t.loops_ >= 0 && t.loop_index_ >= t.loops_) return true;
+    switch (t.loop_type_) {
+        case LoopType::Restart:
+            if (incremental(t)) {  // back to where this loop began, keeping what others added
+                add_to(t, Vec3{} - t.applied_);
+                t.applied_ = {};
+            }
+            break;
+        case LoopType::Yoyo: break;  // the next loop runs backwards from here
+        case LoopType::Incremental: t.applied_ = {}; break;
+    }
+    return false;
+}
+
+void Tweener::step(Tween& t, float dt) {
+    if (t.paused_) return;
+    if (!t.delay_armed_) {
+        t.delay_left_ = t.delay_;
+        t.delay_armed_ = true;
+    }
+    if (t.waiting_) {
+        t.delay_left_ -= dt;
+        if (t.delay_left_ > 0) return;
+        dt = -t.delay_left_;  // what is left of this frame after the delay
+        t.delay_left_ = 0;
+        begin(t);
+    }
+    auto backwards = [&] { return t.loop_type_ == LoopType::Yoyo && t.loop_index_ % 2 == 1; };
+    auto eased = [&](float time) {
+        float u = time / t.duration_;
+        return t.ease_(backwards() ? 1 - u : u);
+    };
+    // A loop that ends inside the frame hands the rest of the frame to the next.
+    // A tween without duration runs one loop a frame.
+    for (;;) {
+        float prev = t.elapsed_;
+        float now = prev + dt;
+        if (t.duration_ > 0 && now < t.duration_) {
+            t.elapsed_ = now;
+            apply(t, eased(prev), eased(now));
+            return;
+        }
+        float prev_eased = t.duration_ > 0 ? eased(prev) : (backwards() ? 1.0f : 0.0f);
+        apply(t, prev_eased, backwards() ? 0.0f : 1.0f);
+        dt = t.duration_ > 0 ? now - t.duration_ : 0;
+        if (end_loop(t)) {
+            t.done_ = true;
+            if (t.on_complete_) {
+                auto fn = std::move(t.on_complete_);
+                fn();
+            }
+            return;
+        }
+        if (t.duration_ <= 0) return;
+    }
+}
+
+void Tweener::update(float dt) {
+    struct Pass {
+        Tweener& w;
+        explicit Pass(Tweener& tw) : w(tw) { ++w.updating_; }
+        ~Pass() {
+            if (--w.updating_ == 0) w.sweep();
+        }
+    } pass(*this);
+    // By index: callbacks may add tweens (the vector grows) or kill any,
+    // their own included (marked, erased after the pass). A tween added
+    // during the pass starts with the next one, not a frame early.
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Tween& t = *tweens_[i];
+        if (t.killed_ || t.done_) continue;
+        if (!t.target_) {
+            t.killed_ = true;  // its object is gone
+            continue;
+        }
+        step(t, dt);
+    }
+}
+
+void Tweener::sweep() {
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->killed_ || t->done_; });
+}
+
+// --- Acting on an object's tweens ---
+
+void Tweener::rewind(Tween& t) {
+    if (t.has_start_) {
+        write(t, t.origin_);
+        t.from_ = t.origin_;
+    }
+    t.applied_ = {};
+    t.elapsed_ = 0;
+    t.loop_index_ = 0;
+    t.delay_left_ = t.delay_;
+    t.delay_armed_ = true;
+    t.waiting_ = true;
+    t.paused_ = false;
+}
+
+int Tweener::pause(GameObject& obj) {
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj) && !t->paused_) {
+            t->paused_ = true;
+            ++n;
+        }
+    return n;
+}
+
+int Tweener::play(GameObject& obj) {
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj) && t->paused_) {
+            t->paused_ = false;
+            ++n;
+        }
+    return n;
+}
+
+int Tweener::restart(GameObject& obj) {
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) {
+            rewind(*t);
+            ++n;
+        }
+    return n;
+}
+
+int Tweener::kill(GameObject& obj) {
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) {
+            t->killed_ = true;
+            ++n;
+        }
+    if (updating_ == 0) sweep();
+    return n;
+}
+
+size_t Tweener::count() const {
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) {
+        return !t->killed_ && !t->done_ && t->target_;
+    }));
+}
+
+size_t Tweener::count(const GameObject& obj) const { return tweens_of(obj).size(); }
+
+std::vector<const Tween*> Tweener::tweens_of(const GameObject& obj) const {
+    std::vector<const Tween*> out;
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) out.push_back(t.get());
+    return out;
+}
+
+void Tweener::clear() {
+    for (auto& t : tweens_) t->killed_ = true;
+    if (updating_ == 0) tweens_.clear();
+}
+
+}  // namespace sc

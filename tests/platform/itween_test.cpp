@@ -1,0 +1,222 @@
+#include "platform/itween.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/engine_fixture.hpp"
+
+namespace itween_tests {
+
+using namespace sc;
+
+class ITween : public sc::test::EngineTest {
+protected:
+    ITween() {
+        engine.itweens().set_invoker([this](GameObject& target, const std::string& op) {
+            calls.emplace_back(target.name(), op);
+        });
+    }
+    ITweener& it() { return engine.itweens(); }
+    ITweener::Info info(const GameObject& o) {
+        auto all = it().tweens_of(o);
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? ITweener::Info{} : all[0];
+    }
+
+    GameObject& obj = engine.create_object("obj");
+    std::vector<std::pair<std::string, std::string>> calls;  // (target, op)
+};
+
+TEST_F(ITween, DefaultsToOneSecondAndEaseOutExpo) {
+    it().move_to(obj, {{"position", Vec3(10, 0, 0)}});
+    EXPECT_FLOAT_EQ(info(obj).duration, 1);
+    EXPECT_FALSE(info(obj).started);
+    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 10 * ease::out_expo(0.5f));
+    it().update(0.5f);
+    EXPECT_EQ(obj.position(), Vec3(10, 0, 0));
+    EXPECT_EQ(it().count(), 0u);
+}
+
+TEST_F(ITween, NamedAxesLeaveTheOthersAndKeysIgnoreCase) {
+    obj.set_position({1, 2, 3});
+    it().move_to(obj, {{"X", 5.0f}, {"EaseType", "LINEAR"}, {"TIME", 2}});
+    it().update(1);
+    EXPECT_EQ(obj.position(), Vec3(3, 2, 3));
+}
+
+TEST_F(ITween, SpeedSetsTheDurationFromTheDistanceWhenItStarts) {
+    it().move_to(obj, {{"x", 6.0f}, {"y", 8.0f}, {"speed", 2.0f}, {"delay", 0.5f}, {"easetype", "linear"}});
+    it().update(0.25f);
+    obj.set_position({3, 4, 0});  // moved during the delay: 5 units are left
+    it().update(0.25f);
+    EXPECT_TRUE(info(obj).started);
+    EXPECT_FLOAT_EQ(info(obj).duration, 2.5f);
+    it().update(1.25f);
+    EXPECT_NEAR(obj.position().x, 4.5f, 1e-5);
+}
+
+TEST_F(ITween, RotateToSpeedUsesTheAngularDistance) {
+    obj.rotate({0, 0, 5});  // Rotation: 5 degrees at once, then towards -15000 at 20 per second
+    it().rotate_to(obj, {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
+    it().update(1);
+    EXPECT_FLOAT_EQ(info(obj).from.z, 5);
+    EXPECT_FLOAT_EQ(info(obj).to.z, -14640);
+    EXPECT_FLOAT_EQ(info(obj).duration, 14645.0f / 20);
+    EXPECT_NEAR(obj.local_euler().z, -15, 1e-3);
+}
+
+TEST_F(ITween, LoopRotateSpinsContinuouslyWithinOneTurnAdjustment) {
+    it().rotate_to(obj, {{"z", -1080.0f}, {"loopType", "loop"}, {"speed", 45.0f}, {"easeType", "linear"}});
+    it().update(8);
+    EXPECT_FLOAT_EQ(info(obj).to.z, -720);
+    EXPECT_FLOAT_EQ(info(obj).duration, 16);
+    EXPECT_FLOAT_EQ(obj.local_euler().z, -360);
+    it().update(12);  // 4 s into the second loop, restarted from 0
+    EXPECT_FLOAT_EQ(obj.local_euler().z, -180);
+}
+
+TEST_F(ITween, RotateToStartsFromTheNormalisedAngle) {
+    obj.set_local_euler({0, 0, -90});
+    it().rotate_to(obj, {{"z", 0.0f}, {"time", 1}, {"easetype", "linear"}});
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(info(obj).from.z, 270);
+    EXPECT_FLOAT_EQ(info(obj).to.z, 360);  // 0 is more than half a turn below: one turn up
+    EXPECT_FLOAT_EQ(obj.local_euler().z, 315);
+}
+
+TEST_F(ITween, PingPongGoesBackAndForth) {
+    it().move_to(obj, {{"position", Vec3(0, -0.2f, 0)}, {"easeType", "easeOutSine"}, {"time", 0.5f},
+                       {"loopType", "pingPong"}});
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().y, -0.2f * ease::out_sine(0.5f));
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().y, -0.2f);
+    it().update(0.125f);  // on the way back the ease runs backwards
+    EXPECT_FLOAT_EQ(obj.position().y, -0.2f * ease::out_sine(0.75f));
+    it().update(0.375f);
+    EXPECT_FLOAT_EQ(obj.position().y, 0);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().y, -0.2f);
+    EXPECT_EQ(it().count(), 1u);
+}
+
+TEST_F(ITween, IdenticalRequestIsIgnored) {
+    it().scale_to(obj, {{"x", 2.0f}, {"easetype", "linear"}, {"loopType", "loop"}});
+    it().update(0.5f);
+    it().scale_to(obj, {{"loopType", "loop"}, {"easeType", "linear"}, {"X", 2.0f}});  // same, in another order and case
+    EXPECT_EQ(it().count(obj), 1u);
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.75f);  // the running one went on
+}
+
+TEST_F(ITween, DifferentRequestReplacesFromWhereTheOldOneLeft) {
+    it().move_to(obj, {{"x", 10.0f}, {"easetype", "linear"}});
+    it().update(0.5f);
+    it().move_to(obj, {{"x", -5.0f}, {"easetype", "linear"}});
+    EXPECT_EQ(it().count(obj), 1u);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 0);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, -5);
+}
+
+TEST_F(ITween, DifferentKindsCoexist) {
+    it().move_to(obj, {{"x", 1.0f}});
+    it().scale_to(obj, {{"x", 1.07f}, {"y", 1.07f}, {"loopType", "loop"}});
+    it().rotate_to(obj, {{"z", 90.0f}});
+    EXPECT_EQ(it().count(obj), 3u);
+    it().update(0.5f);
+    EXPECT_EQ(it().count(obj), 3u);
+}
+
+TEST_F(ITween, StopRemovesEveryTweenOfTheObject) {
+    GameObject& other = engine.create_object("other");
+    it().move_to(obj, {{"x", 1.0f}});
+    it().scale_to(obj, {{"x", 2.0f}});
+    it().move_to(other, {{"x", 1.0f}});
+    it().stop(obj);
+    EXPECT_EQ(it().count(obj), 0u);
+    EXPECT_EQ(it().count(other), 1u);
+    it().update(1);
+    EXPECT_EQ(obj.position(), Vec3(0, 0, 0));
+}
+
+TEST_F(ITween, PauseFreezesResumeGoesOnAndARepeatedRequestAddsNothing) {
+    Args pulse{{"x", 1.07f}, {"y", 1.07f}, {"time", 0.5f}, {"delay", 0.5f}, {"loopType", "loop"}, {"easetype", "linear"}};
+    it().scale_to(obj, pulse);
+    it().update(0.75f);
+    float x = obj.local_scale().x;
+    it().pause(obj);
+    EXPECT_TRUE(info(obj).paused);
+    it().update(1);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, x);
+    it().resume(obj);
+    it().scale_to(obj, pulse);
+    EXPECT_EQ(it().count(obj), 1u);
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1);  // the cycle ended and the next began
+}
+
+TEST_F(ITween, OnCompleteIsInvokedOnItsTarget) {
+    GameObject& script = engine.create_object("scene7");
+    GameObject& other = engine.create_object("other");
+    GameObject& quiet = engine.create_object("quiet");
+    it().move_to(obj, {{"x", 1.0f}, {"oncomplete", "jeckcall"}, {"oncompletetarget", &script}});
+    it().move_to(other, {{"x", 1.0f}, {"oncomplete", "arrived"}});
+    it().move_to(quiet, {{"x", 1.0f}, {"oncomplete", ""}, {"oncompletetarget", &script}});
+    it().update(0.5f);
+    EXPECT_TRUE(calls.empty());
+    it().update(0.5f);
+    using Call = std::pair<std::string, std::string>;
+    EXPECT_EQ(calls, (std::vector<Call>{{"scene7", "jeckcall"}, {"other", "arrived"}}));
+}
+
+TEST_F(ITween, LoopingTweenCallsOnCompleteAtEveryCycle) {
+    it().scale_to(obj, {{"x", 2.0f}, {"time", 0.5f}, {"loopType", "pingpong"}, {"oncomplete", "cycle"}});
+    it().update(1.25f);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(ITween, OnCompleteMayStopAndRequestTweens) {
+    GameObject& other = engine.create_object("other");
+    it().set_invoker([&](GameObject& target, const std::string& op) {
+        it().stop(target);  // its own, finished, and every other tween of it
+        it().stop(other);
+        it().move_to(target, {{"x", 5.0f}, {"time", 1}, {"easetype", "linear"}});
+    });
+    it().move_to(obj, {{"x", 1.0f}, {"time", 0.5f}, {"oncomplete", "next"}});
+    it().scale_to(obj, {{"x", 2.0f}, {"time", 3}});
+    it().move_to(other, {{"x", 1.0f}, {"time", 3}});
+    it().update(0.5f);
+    EXPECT_EQ(it().count(obj), 1u);
+    EXPECT_EQ(it().count(other), 0u);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 3);
+}
+
+TEST_F(ITween, TweenOfAGoneObjectIsDropped) {
+    it().move_to(obj, {{"x", 1.0f}, {"oncomplete", "never"}});
+    obj.destroy();
+    engine.step(sc::test::kFrame);  // the object goes at the end of the frame
+    it().update(2);
+    EXPECT_EQ(it().count(), 0u);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ITween, WaitsWhileItsObjectIsInactive) {
+    it().move_to(obj, {{"x", 1.0f}, {"easetype", "linear"}});
+    it().update(0.5f);
+    obj.set_active(false);
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().x, 0.5f);
+    obj.set_active(true);
+    it().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().x, 0.75f);
+}
+
+}  // namespace itween_tests

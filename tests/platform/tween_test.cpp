@@ -1,0 +1,215 @@
+#include "platform/tween.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.hpp"
+
+namespace tween_tests {
+
+using namespace sc;
+
+class Tween : public sc::test::EngineTest {
+protected:
+    Tweener& tw() { return engine.tweens(); }
+    GameObject& obj = engine.create_object("obj");
+};
+
+TEST_F(Tween, DefaultEaseIsOutQuad) {
+    tw().move(obj, {10, 0, 0}, 1);
+    tw().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 10 * ease::out_quad(0.5f));
+    tw().update(0.5f);
+    EXPECT_EQ(obj.position(), Vec3(10, 0, 0));
+}
+
+TEST_F(Tween, TakesItsStartValueAfterTheDelay) {
+    tw().move(obj, {10, 0, 0}, 1).ease(ease::linear).delay(0.5f);
+    tw().update(0.25f);
+    EXPECT_EQ(obj.position(), Vec3(0, 0, 0));
+    obj.set_position({2, 0, 0});  // moved while the tween waits
+    tw().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().x, 2);
+    ASSERT_TRUE(tw().tweens_of(obj)[0]->playing_started());
+    tw().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 6);
+}
+
+TEST_F(Tween, MoveXChangesOnlyX) {
+    obj.set_position({1, 2, 3});
+    tw().move_x(obj, 5, 1).ease(ease::linear);
+    tw().update(0.5f);
+    obj.set_position({obj.position().x, 7, 3});  // someone else moves y meanwhile
+    tw().update(0.5f);
+    EXPECT_EQ(obj.position(), Vec3(5, 7, 3));
+}
+
+TEST_F(Tween, ScaleWritesLocalScale) {
+    GameObject& child = engine.create_object("child", &obj);
+    obj.set_local_scale({2, 2, 2});
+    tw().scale(child, {3, 3, 0}, 1).ease(ease::linear);
+    tw().update(1);
+    EXPECT_EQ(child.local_scale(), Vec3(3, 3, 0));
+}
+
+TEST_F(Tween, YoyoReturnsToStartOnEvenLoops) {
+    tw().scale(obj, {2, 2, 2}, 1).ease(ease::linear).loops(4, LoopType::Yoyo);
+    tw().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.25f);
+    tw().update(0.75f);
+    EXPECT_EQ(obj.local_scale(), Vec3(2, 2, 2));
+    tw().update(0.25f);  // on the way back
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.75f);
+    tw().update(0.75f);
+    EXPECT_EQ(obj.local_scale(), Vec3(1, 1, 1));
+    tw().update(2);
+    EXPECT_EQ(obj.local_scale(), Vec3(1, 1, 1));
+    EXPECT_EQ(tw().count(), 0u);
+}
+
+TEST_F(Tween, RestartLoopsBeginAgainFromTheStartCarryingTheRest) {
+    tw().move(obj, {10, 0, 0}, 1).ease(ease::linear).loops(3);
+    tw().update(1.25f);
+    EXPECT_FLOAT_EQ(obj.position().x, 2.5f);
+    EXPECT_EQ(tw().tweens_of(obj)[0]->completed_loops(), 1);
+    tw().update(2);
+    EXPECT_EQ(obj.position(), Vec3(10, 0, 0));
+    EXPECT_EQ(tw().count(), 0u);
+}
+
+TEST_F(Tween, IncrementalLoopsAccumulate) {
+    tw().move_x(obj, 10, 1).ease(ease::linear).loops(3, LoopType::Incremental);
+    tw().update(2.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 25);
+    tw().update(1);
+    EXPECT_FLOAT_EQ(obj.position().x, 30);
+    EXPECT_EQ(tw().count(), 0u);
+}
+
+TEST_F(Tween, EndlessIncrementalSpinKeepsItsRate) {
+    tw().rotate_by(obj, {0, 0, 360}, 2, Space::Self).ease(ease::linear).loops(-1, LoopType::Incremental);
+    for (int i = 0; i < 600; ++i) tw().update(1.0f / 60);  // 10 s
+    EXPECT_NEAR(obj.local_euler().z, 1800, 0.05);
+    EXPECT_EQ(tw().count(), 1u);
+}
+
+TEST_F(Tween, TwoRotateBySpinsOnOneObjectAddUp) {
+    for (Space s : {Space::Self, Space::World})
+        tw().rotate_by(obj, {0, 0, 360}, 2, s).ease(ease::linear).loops(-1, LoopType::Incremental);
+    for (int i = 0; i < 60; ++i) tw().update(1.0f / 60);
+    EXPECT_NEAR(obj.local_euler().z, 360, 0.01);
+}
+
+TEST_F(Tween, RotateToGoesTheShortestWay) {
+    obj.set_local_euler({0, 0, 350});
+    tw().rotate_to(obj, {0, 0, 10}, 1).ease(ease::linear);
+    tw().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.local_euler().z, 360);
+    tw().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.local_euler().z, 370);
+}
+
+TEST_F(Tween, JumpArcsAndLandsExactlyOnTarget) {
+    tw().jump(obj, {4, 0, 0}, 1.5f, 1, 1).ease(ease::linear);
+    tw().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.position().x, 2);
+    EXPECT_FLOAT_EQ(obj.position().y, 1.5f);
+    tw().update(0.5f);
+    EXPECT_EQ(obj.position(), Vec3(4, 0, 0));
+}
+
+TEST_F(Tween, RestartRewindsToTheStartAndWaitsTheDelayAgain) {
+    tw().scale(obj, {2, 2, 2}, 1).ease(ease::linear).delay(0.5f).loops(-1);
+    tw().update(1);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.5f);
+    tw().pause(obj);
+    EXPECT_EQ(tw().restart(obj), 1);
+    EXPECT_EQ(obj.local_scale(), Vec3(1, 1, 1));
+    EXPECT_FALSE(tw().tweens_of(obj)[0]->paused());
+    tw().update(0.4f);
+    EXPECT_EQ(obj.local_scale(), Vec3(1, 1, 1));
+    tw().update(0.6f);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.5f);
+}
+
+TEST_F(Tween, PauseFreezesAndPlayResumes) {
+    tw().move(obj, {10, 0, 0}, 1).ease(ease::linear);
+    tw().update(0.5f);
+    EXPECT_EQ(tw().pause(obj), 1);
+    tw().update(1);
+    EXPECT_FLOAT_EQ(obj.position().x, 5);
+    EXPECT_EQ(tw().play(obj), 1);
+    tw().update(0.5f);
+    EXPECT_EQ(obj.position(), Vec3(10, 0, 0));
+}
+
+TEST_F(Tween, KillRemovesWithoutCompleting) {
+    int completed = 0;
+    tw().move(obj, {10, 0, 0}, 1).on_complete([&] { ++completed; });
+    tw().update(0.5f);
+    float x = obj.position().x;
+    EXPECT_EQ(tw().kill(obj), 1);
+    tw().update(1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(tw().count(), 0u);
+    EXPECT_FLOAT_EQ(obj.position().x, x);
+}
+
+TEST_F(Tween, OnCompleteFiresOnceWhenAllLoopsEnd) {
+    int completed = 0;
+    tw().move(obj, {1, 0, 0}, 1).loops(3, LoopType::Yoyo).on_complete([&] { ++completed; });
+    tw().update(2.9f);
+    EXPECT_EQ(completed, 0);
+    tw().update(0.1f);
+    EXPECT_EQ(completed, 1);
+    tw().update(5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(obj.position(), Vec3(1, 0, 0));
+}
+
+TEST_F(Tween, EndlessLoopsNeverComplete) {
+    int completed = 0;
+    tw().scale(obj, {2, 2, 2}, 0.5f).loops(-1).on_complete([&] { ++completed; });
+    for (int i = 0; i < 10; ++i) tw().update(1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(tw().count(obj), 1u);
+}
+
+TEST_F(Tween, CallbackMayKillItsOwnAndOtherTweens) {
+    GameObject& other = engine.create_object("other");
+    tw().scale(obj, {2, 2, 2}, 5);
+    tw().move(obj, {1, 0, 0}, 0.5f).on_complete([&] {
+        tw().kill(obj);
+        tw().kill(other);
+    });
+    tw().move(other, {1, 0, 0}, 1);  // after the callback's tween in the list
+    tw().update(0.5f);
+    EXPECT_EQ(tw().count(), 0u);
+    tw().update(1);
+    EXPECT_EQ(tw().count(), 0u);
+}
+
+TEST_F(Tween, CallbackMayAddTweensThatThenRun) {
+    int second_done = 0;
+    tw().move(obj, {1, 0, 0}, 1).ease(ease::linear).on_complete([&] {
+        tw().move(obj, {1, 5, 0}, 1).ease(ease::linear).on_complete([&] { ++second_done; });
+        for (int i = 0; i < 20; ++i) tw().scale(obj, {1, 1, 1}, 1);  // makes the vector grow
+    });
+    tw().update(1);
+    EXPECT_EQ(obj.position(), Vec3(1, 0, 0));  // the new tweens start with the next update
+    EXPECT_EQ(tw().count(obj), 21u);
+    tw().update(1);
+    EXPECT_EQ(second_done, 1);
+    EXPECT_EQ(obj.position(), Vec3(1, 5, 0));
+}
+
+TEST_F(Tween, TweenOfAGoneObjectIsDropped) {
+    int completed = 0;
+    tw().move(obj, {10, 0, 0}, 1).on_complete([&] { ++completed; });
+    obj.destroy();
+    engine.step(sc::test::kFrame);  // the object goes at the end of the frame
+    tw().update(2);
+    EXPECT_EQ(tw().count(), 0u);
+    EXPECT_EQ(completed, 0);
+}
+
+}  // namespace tween_tests
