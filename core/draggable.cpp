@@ -1,0 +1,65 @@
+#include "core/draggable.hpp"
+
+#include <algorithm>
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+namespace {
+constexpr const char* kClick = "click";
+}
+
+Draggable::Notification::Id Draggable::Notification::add(std::function<void()> fn) {
+    Id id = next_++;
+    subscribers_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+bool Draggable::Notification::remove(Id id) {
+    auto it = std::find_if(subscribers_.begin(), subscribers_.end(), [id](const auto& s) { return s.first == id; });
+    if (it == subscribers_.end()) return false;
+    subscribers_.erase(it);
+    return true;
+}
+
+void Draggable::Notification::raise() const {
+    if (subscribers_.empty()) return;
+    // A copy: callbacks may change the list while it is being raised.
+    const auto now = subscribers_;
+    for (const auto& s : now) s.second();
+}
+
+void Draggable::start() { pos = object().position(); }
+
+void Draggable::on_pointer_down() {
+    offset = object().position() - pointer_world();
+    press();
+    ActionDownEvent.raise();
+}
+
+void Draggable::on_pointer_drag() {
+    Vec3 p = pointer_world() + offset;
+    object().set_position({p.x, p.y, 0});
+    dragged();
+    ActionMoveEvent.raise();
+}
+
+void Draggable::on_pointer_up() {
+    release();
+    ActionUpEvent.raise();
+}
+
+Vec3 Draggable::pointer_world() const {
+    Vec2 at = engine().input().pointer;
+    return engine().screen_to_world({at.x, at.y, screenPoint.z});
+}
+
+void Draggable::set_color(std::string_view name, Color c) const { find(name).sprite().color = c; }
+
+void Draggable::set_order(GameObject& o, int order) { o.sprite().order = order; }
+
+void Draggable::play_click() const { find(kClick).audio().play(); }
+
+}  // namespace sc

@@ -1,0 +1,88 @@
+#pragma once
+// The mechanism every draggable item shares: the item follows the pointer at
+// the offset at which it was picked up, in the plane z = 0, and remembers
+// where it stood when the component started, so that a family can send it
+// back there on release.
+//
+// The pointer hooks are fixed here; a family (ToolItem, SlotItem) or a class
+// fills in press, dragged and release. Each of the three notifications is
+// raised at the end of its handling, and only when somebody subscribed.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/math.hpp"
+
+namespace sc {
+
+class GameObject;
+
+class Draggable : public Behaviour {
+public:
+    // A list of parameterless callbacks with add and remove.
+    class Notification {
+    public:
+        using Id = std::uint64_t;
+        // Returns the id that remove takes.
+        Id add(std::function<void()> fn);
+        // False if no callback has that id.
+        bool remove(Id id);
+        bool empty() const { return subscribers_.empty(); }
+        // Calls every callback subscribed when the raise began, in the order
+        // they were added; a callback may add or remove callbacks, itself included.
+        void raise() const;
+
+    private:
+        std::vector<std::pair<Id, std::function<void()>>> subscribers_;
+        Id next_ = 1;
+    };
+
+    // Never set: its z is the depth of the pointer's world point (0).
+    Vec3 screenPoint{0, 0, 0};
+    // Item position minus the pointer's world point, taken at pick-up.
+    Vec3 offset{0, 0, 0};
+    // The item's world position when the component started: its return point.
+    Vec3 pos{0, 0, 0};
+
+    Notification ActionDownEvent;
+    Notification ActionMoveEvent;
+    Notification ActionUpEvent;
+
+    // Called once by the engine before the first update and before any pointer
+    // event reaches the component (for one added at run time, at the latest in
+    // the next frame): takes `pos`.
+    void start() final;
+    // Called by the engine when the pointer goes down on the item's collider:
+    // takes `offset`, then press(), then ActionDownEvent.
+    void on_pointer_down() final;
+    // Called by the engine every frame while the pointer that pressed the item
+    // is held: moves the item to the pointer plus `offset` at z = 0, then
+    // dragged(), then ActionMoveEvent.
+    void on_pointer_drag() final;
+    // Called by the engine when that pointer goes up: release(), then
+    // ActionUpEvent. A component destroyed during the press gets none of this.
+    void on_pointer_up() final;
+
+protected:
+    // The class's own press handling, after the offset has been taken.
+    virtual void press() {}
+    // The class's own drag handling, after the item has moved.
+    virtual void dragged() {}
+    // The class's own release handling (most send the item back to `pos`).
+    virtual void release() {}
+
+    // The pointer's world point at the depth of `screenPoint`.
+    Vec3 pointer_world() const;
+
+    // Small acts the families are made of; a missing object or component is
+    // a ScriptError naming it.
+    void set_color(std::string_view name, Color c) const;
+    static void set_order(GameObject& o, int order);
+    void play_click() const;
+};
+
+}  // namespace sc

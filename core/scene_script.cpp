@@ -1,0 +1,77 @@
+#include "core/scene_script.hpp"
+
+#include <string>
+#include <utility>
+
+#include "core/game_manager.hpp"
+#include "core/sounding.hpp"
+#include "core/sprite_button.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+namespace {
+constexpr const char* kNext = "next";
+constexpr float kNextPulse = 1.07f;
+// The completion sets 255 per channel; the colour is stored as is and drawn opaque white.
+constexpr Color kNextShown{255, 255, 255, 255};
+}  // namespace
+
+SceneScript::SceneScript(Completion completion, OrientationRule rule)
+    : completion_(std::move(completion)), orientation_(rule) {}
+
+const Operations& SceneScript::operations() const {
+    static const Operations ops = Operations{}
+        .add("loadscene", &SceneScript::loadscene)
+        .add("nxt_btn", &SceneScript::nxt_btn);
+    return ops;
+}
+
+void SceneScript::update() {
+    if (orientation_ == OrientationRule::ForceLandscape) engine().set_orientation(ScreenOrientation::LandscapeLeft);
+    if (engine().input().back_released) on_back_key();
+    per_frame();
+}
+
+void SceneScript::loadscene() {
+    before_completion();
+    GameObject& next = find(kNext);
+    next.sprite().color = kNextShown;
+    engine().itweens().scale_to(next, {{"x", kNextPulse},
+                                       {"y", kNextPulse},
+                                       {"loopType", "loop"},
+                                       {"oncomplete", ""},
+                                       {"oncompletetarget", &object()}});
+    enable_button(kNext, true);
+}
+
+void SceneScript::nxt_btn() {
+    enable_button(kNext, false);
+    if (completion_.progress_key) {
+        Settings& s = engine().settings();
+        if (read_progress(s, completion_.progress_key) == 0) write_progress(s, completion_.progress_key, 1);
+    }
+    if (!completion_.next_scene.empty()) engine().load_scene(completion_.next_scene);
+}
+
+void SceneScript::enable_button(std::string_view name, bool on) {
+    GameObject& o = find(name);
+    auto* button = o.get_behaviour<SpriteButton>();
+    if (!button) throw ScriptError("object \"" + o.name() + "\" has no SpriteButton");
+    button->set_enabled(on);
+}
+
+void SceneScript::show(std::string_view name) { set_color(name, kShown); }
+void SceneScript::hide(std::string_view name) { set_color(name, kHidden); }
+void SceneScript::set_color(std::string_view name, Color c) { find(name).sprite().color = c; }
+
+void SceneScript::play_sound(std::string_view name) { find(name).audio().play(); }
+void SceneScript::stop_sound(std::string_view name) { find(name).audio().stop(); }
+
+void SceneScript::play_particles(std::string_view name) { find(name).particles().play(); }
+void SceneScript::stop_particles(std::string_view name) { find(name).particles().stop(); }
+
+void SceneScript::cue() { play_cue(*this); }
+
+}  // namespace sc

@@ -1,0 +1,23 @@
+#pragma once
+// The "well done" cue, on the scene object "particles": each call plays the
+// next of ten voice / sound / particle sets, cycling across scenes.
+
+#include "platform/behaviour.hpp"
+
+namespace sc {
+
+class sounding : public Behaviour {
+public:
+    const char* class_name() const override { return "sounding"; }
+    const Operations& operations() const override;
+
+    // Advances GameManager::snd (1..10, then 1 again) and plays the audio of
+    // "greet"+snd and "task"+snd and the particles of "pr"+snd.
+    void all_sound();
+};
+
+// Plays the cue of the current scene: all_sound of the "particles" object.
+// For scene scripts, items and zones alike.
+void play_cue(const Behaviour& from);
+
+}  // namespace sc
