@@ -3,18 +3,61 @@
 #include "app/behaviour_registry.hpp"
 
 // --- core ---
+#include "core/arrow_effects.hpp"
+#include "core/loop_rotate.hpp"
+#include "core/ready_effect.hpp"
+#include "core/rotate_axix.hpp"
+#include "core/rotation.hpp"
+#include "core/sounding.hpp"
+#include "core/sprite_button.hpp"
 // --- ads ---
 // --- frontend ---
 // --- scenes ---
+#include "scenes/job1/drag_mix_ingredients.hpp"
+#include "scenes/job1/scene2_items.hpp"
+#include "scenes/job1/scene3_items.hpp"
+#include "scenes/job1/scene4_items.hpp"
+#include "scenes/job1/scene5_items.hpp"
+#include "scenes/job1/scene6_items.hpp"
+#include "scenes/job2/scene8_items.hpp"
+#include "scenes/job3/scene9_items.hpp"
+// --- decor and demo ---
+#include "app/demo_zone.hpp"
+#include "decor/drag.hpp"
 
 namespace sc {
 
 Registry game_registry() {
     Registry r;
     // --- core ---
+    r.add<SpriteButton>("SpriteButton");
+    r.add<sounding>("sounding");
+    r.add<DownArrowEffect>("DownArrowEffect");
+    r.add<UpArrowEffect>("UpArrowEffect");
+    r.add<LeftArrowEffect>("LeftArrowEffect");
+    r.add<RightArrowEffect>("RightArrowEffect");
+    r.add<ReadyEffect>("ReadyEffect");
+    r.add<Rotation>("Rotation");
+    r.add<LoopRotate>("LoopRotate");
+    r.add<RotateAxix>("RotateAxix");
     // --- ads ---
     // --- frontend ---
     // --- scenes ---
+    r.add<drag2>("drag2");
+    r.add<drag2a>("drag2a");
+    r.add<drag3>("drag3");
+    r.add<drag3a>("drag3a");
+    r.add<drag4>("drag4");
+    r.add<drag5>("drag5");
+    r.add<drag6>("drag6");
+    r.add<DragMixIngredients>("DragMixIngredients");
+    r.add<drag8>("drag8");
+    r.add<drag8a>("drag8a");
+    r.add<drag9>("drag9");
+    r.add<drag9a>("drag9a");
+    // --- decor and demo ---
+    r.add<Drag>("Drag");
+    r.add<DemoZone>("DemoZone");
     return r;
 }
 

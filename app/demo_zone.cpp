@@ -1,0 +1,20 @@
+#include "app/demo_zone.hpp"
+
+#include <string>
+
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+void DemoZone::on_trigger_enter(GameObject& other) { write_log("enter " + other.name()); }
+
+void DemoZone::on_trigger_exit(GameObject& other) { write_log("leave " + other.name()); }
+
+const Operations& DemoZone::operations() const {
+    static const Operations ops = Operations{}.add("pressed", &DemoZone::pressed);
+    return ops;
+}
+
+void DemoZone::pressed(int n) { write_log("pressed " + std::to_string(n)); }
+
+}  // namespace sc

@@ -1,0 +1,21 @@
+#pragma once
+// The demo scene's zone and button target: writes a debug line for every
+// object that enters or leaves its trigger, and one for each press.
+
+#include "platform/behaviour.hpp"
+
+namespace sc {
+
+class DemoZone : public Behaviour {
+public:
+    const char* class_name() const override { return "DemoZone"; }
+    // Called at the physics step when another collider enters / leaves this object's trigger.
+    void on_trigger_enter(GameObject& other) override;
+    void on_trigger_exit(GameObject& other) override;
+    const Operations& operations() const override;
+
+    // "pressed": the demo button's operation; with an argument it is written too.
+    void pressed(int n);
+};
+
+}  // namespace sc

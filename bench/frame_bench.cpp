@@ -1,0 +1,42 @@
+// Cost of one frame: a scene of 500 objects (sprites, colliders, a
+// behaviour on every tenth) with 200 running tweens of both libraries.
+
+#include <benchmark/benchmark.h>
+
+#include "app/game.hpp"
+
+namespace {
+
+class Spinner : public sc::Behaviour {
+public:
+    const char* class_name() const override { return "Spinner"; }
+    void update() override { object().rotate({0, 0, 1}); }
+};
+
+void BM_FrameOf500ObjectsAnd200Tweens(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    sc::Engine& e = game.engine;
+    auto& cam = e.create_object("Main Camera");
+    cam.set_tag("MainCamera");
+    cam.set_position({0, 0, -10});
+    cam.add<sc::Camera>();
+    for (int i = 0; i < 500; ++i) {
+        auto& o = e.create_object("o" + std::to_string(i));
+        o.set_position({float(i % 25) - 12, float(i / 25) * 0.5f - 5, 0});
+        o.add<sc::Sprite>().order = i % 7;
+        if (i % 5 == 0) {
+            auto& c = o.add<sc::Collider>();
+            c.trigger = i % 10 == 0;
+            c.size = {0.4f, 0.4f, 0};
+        }
+        if (i % 10 == 0) o.add_behaviour<Spinner>();
+        if (i < 100) e.tweens().scale(o, {1.2f, 1.2f, 1}, 0.5f).loops(-1, sc::LoopType::Yoyo);
+        else if (i < 200)
+            e.itweens().move_to(o, {{"y", o.position().y + 0.2f}, {"time", 0.5f}, {"loopType", "pingPong"}});
+    }
+    for (auto _ : state) e.step(1.0f / 60);
+    state.counters["tweens"] = double(e.tweens().count() + e.itweens().count());
+}
+BENCHMARK(BM_FrameOf500ObjectsAnd200Tweens);
+
+}  // namespace

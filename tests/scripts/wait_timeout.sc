@@ -1,0 +1,3 @@
+#! args: --scene demo
+#! exit: 1
+wait-log "never written" 0.5
