@@ -1,0 +1,31 @@
+#pragma once
+// An RGBA8 image in memory, rows top first, and PNG files in and out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;   // width * height * 4 bytes, top row first
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The pixel at (x, y), y counted from the top; nullptr outside.
+    const uint8_t* at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+        return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    }
+    // Turns rows that were read bottom first (GL) into rows top first.
+    void flip_rows();
+    // Multiplies colour by alpha, for filtering without dark fringes.
+    void premultiply();
+
+    // False (and a message in `error`) when the file is missing or not an image.
+    static bool load_png(const std::string& path, Image& out, std::string* error);
+    bool save_png(const std::string& path, std::string* error) const;
+};
+
+}  // namespace sc

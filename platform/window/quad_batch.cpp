@@ -1,0 +1,238 @@
+#include "platform/window/quad_batch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace sc {
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_local;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_style;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_local;
+out vec4 v_color;
+out float v_corner;
+out float v_soft;
+flat out int v_mode;
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_color = a_color;
+    v_mode = int(a_style.x + 0.5);
+    v_corner = a_style.y / 255.0;
+    v_soft = a_style.z / 4.0;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_tex;
+uniform float u_px;
+in vec2 v_uv;
+in vec4 v_local;
+in vec4 v_color;
+in float v_corner;
+in float v_soft;
+flat in int v_mode;
+out vec4 o_color;
+float rounded_box(vec2 p, vec2 half_size, float r) {
+    vec2 q = abs(p) - half_size + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
+    if (v_mode == 0) {
+        vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
+        o_color = texture(u_tex, clamp(v_uv, texel, 1.0 - texel)) * c;
+    } else if (v_mode == 1) {
+        o_color = texture(u_tex, v_uv) * c;
+    } else if (v_mode == 2) {
+        o_color = c * texture(u_tex, v_uv).r;
+    } else {
+        vec2 half_size = v_local.zw;
+        float r = v_corner * min(half_size.x, half_size.y);
+        float d = rounded_box(v_local.xy, half_size, r);
+        float cover;
+        if (v_mode == 3) {
+            cover = v_soft > 0.0 ? smoothstep(0.0, v_soft, -d) : clamp(0.5 - d * u_px, 0.0, 1.0);
+        } else {
+            float w = 2.0 / u_px;
+            cover = clamp(0.5 - (abs(d + 0.5 * w) - 0.5 * w) * u_px, 0.0, 1.0);
+        }
+        o_color = c * cover;
+    }
+}
+)";
+
+GLuint compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        *error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+uint8_t unit_byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Rgba8 Rgba8::from(const Color& c) {
+    Color k = c.clamped();
+    return {unit_byte(k.r), unit_byte(k.g), unit_byte(k.b), unit_byte(k.a)};
+}
+
+QuadBatch::QuadBatch() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, &error_);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, &error_) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error_ = std::string("shader link: ") + log;
+        glDeleteProgram(p);
+        return;
+    }
+    program_ = p;
+    u_screen_ = glGetUniformLocation(p, "u_screen");
+    u_px_ = glGetUniformLocation(p, "u_px");
+    u_tex_ = glGetUniformLocation(p, "u_tex");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, lx)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+QuadBatch::~QuadBatch() {
+    if (white_) glDeleteTextures(1, &white_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void QuadBatch::begin(int logical_w, int logical_h, float output_per_engine_px) {
+    vertices_.clear();
+    runs_.clear();
+    draw_calls_ = 0;
+    screen_w_ = float(std::max(logical_w, 1));
+    screen_h_ = float(std::max(logical_h, 1));
+    output_px_ = output_per_engine_px > 0 ? output_per_engine_px : 1.0f;
+}
+
+void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, Rgba8 color, const QuadStyle& style) {
+    if (color.a == 0) return;
+    auto quad = uint32_t(vertices_.size() / 4);
+    if (runs_.empty() || (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
+        runs_.push_back({texture, quad, 0});
+    } else if (texture != 0) {
+        runs_.back().texture = texture;
+    }
+    ++runs_.back().count;
+
+    float hx = std::sqrt(ax.x * ax.x + ax.y * ax.y);
+    float hy = std::sqrt(ay.x * ay.x + ay.y * ay.y);
+    auto mode = uint8_t(style.mode);
+    auto corner = unit_byte(style.corner);
+    auto soft = uint8_t(std::clamp(std::lround(style.soft * 4.0f), 0L, 255L));
+    auto vertex = [&](float sx, float sy, float u, float v) {
+        vertices_.push_back({c.x + sx * ax.x + sy * ay.x, c.y + sx * ax.y + sy * ay.y, u, v, sx * hx, sy * hy, hx, hy,
+                             color, mode, corner, soft, 0});
+    };
+    vertex(-1, -1, uv.left, uv.bottom);
+    vertex(1, -1, uv.right, uv.bottom);
+    vertex(1, 1, uv.right, uv.top);
+    vertex(-1, 1, uv.left, uv.top);
+}
+
+void QuadBatch::ensure_indices(size_t quads) {
+    if (quads <= index_capacity_) return;
+    size_t cap = std::max<size_t>(1024, index_capacity_);
+    while (cap < quads) cap *= 2;
+    std::vector<uint32_t> idx(cap * 6);
+    for (size_t q = 0; q < cap; ++q) {
+        auto b = uint32_t(q * 4);
+        uint32_t* i = &idx[q * 6];
+        i[0] = b; i[1] = b + 1; i[2] = b + 2;
+        i[3] = b; i[4] = b + 2; i[5] = b + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    index_capacity_ = cap;
+}
+
+void QuadBatch::flush() {
+    if (!ok() || vertices_.empty()) return;
+    glUseProgram(program_);
+    glUniform2f(u_screen_, screen_w_, screen_h_);
+    glUniform1f(u_px_, output_px_);
+    glUniform1i(u_tex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    glBindVertexArray(vao_);
+    ensure_indices(quad_count());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (const Run& r : runs_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+        glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
+        ++draw_calls_;
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace sc

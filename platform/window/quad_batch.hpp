@@ -1,0 +1,95 @@
+#pragma once
+// Collects the frame's quads and draws them with one shader, one draw call
+// per run of quads that share a texture. Quads that sample no texture
+// (shapes, outlines) join whatever run is open, so plain sprites, particles
+// and placeholders between two sprites of one texture cost no extra call.
+//
+// Positions are engine screen pixels (origin bottom left); the viewport maps
+// them onto the letterboxed view. Colours are straight alpha in, blended
+// premultiplied (textures are premultiplied when loaded).
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace sc {
+
+struct Rgba8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    // The colour as drawn: clamped to 0..1 first, so stored values above 1 draw as 1.
+    static Rgba8 from(const Color& c);
+};
+
+enum class QuadMode : uint8_t {
+    Texture = 0,       // texture * colour, edges clamped (no bleed from the far side)
+    TextureWrap = 1,   // texture * colour, repeating (tiled sprites, scrolled offsets)
+    Glyph = 2,         // colour with the texture's red channel as coverage (text)
+    Shape = 3,         // rounded rectangle or disc in the colour, no texture
+    Outline = 4,       // the border of a rectangle, two output pixels wide
+};
+
+struct QuadStyle {
+    QuadMode mode = QuadMode::Texture;
+    float corner = 0;  // corner radius as a fraction of the shorter half side (1 = disc or capsule)
+    float soft = 0;    // width of a soft edge in engine pixels (0 = crisp)
+};
+
+// Texture coordinates of the quad's left, right, bottom and top edges.
+struct UvRect {
+    float left = 0, right = 1, bottom = 1, top = 0;
+};
+
+class QuadBatch {
+public:
+    // Needs a current GL ES 3.0 context; check ok().
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    bool ok() const { return program_ != 0; }
+    const std::string& error() const { return error_; }
+
+    // Starts a frame: the engine's screen size, and output pixels per engine pixel.
+    void begin(int logical_w, int logical_h, float output_per_engine_px);
+    // One quad centred at `c` with half axes `ax` (its local +x) and `ay`
+    // (local +y), all in engine pixels. `texture` 0: the quad samples none.
+    void add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, Rgba8 color, const QuadStyle& style);
+    // Uploads and draws everything added since begin().
+    void flush();
+
+    size_t quad_count() const { return vertices_.size() / 4; }
+    size_t draw_calls() const { return draw_calls_; }
+
+private:
+    struct Vertex {
+        float x, y;
+        float u, v;
+        float lx, ly, hx, hy;   // position in the quad's own frame, and its half size
+        Rgba8 color;
+        uint8_t mode, corner, soft, pad;
+    };
+    struct Run {
+        GLuint texture;
+        uint32_t first;
+        uint32_t count;
+    };
+    void ensure_indices(size_t quads);
+
+    GLuint program_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint white_ = 0;
+    GLint u_screen_ = -1, u_px_ = -1, u_tex_ = -1;
+    size_t index_capacity_ = 0;   // in quads
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    float screen_w_ = 1, screen_h_ = 1, output_px_ = 1;
+    size_t draw_calls_ = 0;
+    std::string error_;
+};
+
+}  // namespace sc

@@ -1,0 +1,112 @@
+#pragma once
+// Draws the engine's scene with OpenGL ES 3.0 into the bound framebuffer:
+// the main camera's background inside the letterboxed view (black bars
+// outside), then sprites, particles and text back to front (DrawList),
+// batched by texture (QuadBatch), then the optional ad-slot outlines.
+//
+// World to screen goes through the engine's own camera mapping
+// (Engine::world_to_screen), so what is drawn is exactly where the engine
+// picks. Positions are in the engine's screen pixels and the viewport
+// scales them onto the view.
+//
+// Sprites are centred on their object; a clipped sprite draws only its clip
+// rectangle of that area; a tiled one repeats its texture every `tile`
+// world units from its bottom-left corner. Text is centred on its object.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/draw_list.hpp"
+#include "platform/window/image.hpp"
+#include "platform/window/letterbox.hpp"
+#include "platform/window/particle_effects.hpp"
+#include "platform/window/quad_batch.hpp"
+#include "platform/window/texture_cache.hpp"
+
+namespace sc {
+
+class Engine;
+class FontAtlas;
+class GameObject;
+struct Sprite;
+struct Text;
+struct ParticleSystem;
+
+struct RenderOptions {
+    bool show_ad_slots = false;
+};
+
+struct RenderStats {
+    size_t items = 0;         // sprites, particle systems and texts drawn
+    size_t quads = 0;
+    size_t draw_calls = 0;
+    size_t placeholders = 0;  // sprites whose texture is missing
+};
+
+class Renderer {
+public:
+    using Warn = std::function<void(const std::string&)>;
+    // Needs a current GL ES 3.0 context for its whole life; check ok().
+    explicit Renderer(std::string asset_dir, Warn warn = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const { return batch_.ok(); }
+    const std::string& error() const { return batch_.error(); }
+
+    // Draws a frame into the bound framebuffer of target_w x target_h pixels.
+    void draw(Engine& engine, int target_w, int target_h, const RenderOptions& options = {});
+    // The letterboxed view of the last frame, read back from the bound
+    // framebuffer (call before presenting).
+    Image read_view() const;
+
+    const RenderStats& stats() const { return stats_; }
+    const Letterbox& view() const { return view_; }
+    TextureCache& textures() { return textures_; }
+
+    // The placeholder colour for a missing image: a soft hue from its name.
+    static Color placeholder_color(const std::string& name);
+
+private:
+    // An affine map from world x, y to engine screen pixels.
+    struct Projection {
+        Vec2 origin, ex, ey;
+        Vec2 point(float x, float y) const { return {origin.x + ex.x * x + ey.x * y, origin.y + ex.y * x + ey.y * y}; }
+        Vec2 vector(Vec2 v) const { return {ex.x * v.x + ey.x * v.y, ex.y * v.x + ey.y * v.y}; }
+        float pixels_per_unit() const;
+    };
+    struct SceneWatch {
+        bool changed = true;
+    };
+
+    void watch(Engine& engine);
+    void load_scene_textures(const Engine& engine);
+    void draw_sprite(Engine& engine, const GameObject& o, const Sprite& s, const Projection& proj);
+    void draw_text(const GameObject& o, const Text& t, const Projection& proj);
+    void draw_particles(const Engine& engine, const GameObject& o, const ParticleSystem& ps, const Projection& proj);
+    void draw_ad_slots(Engine& engine);
+    // A rectangle [x0, x1] x [y0, y1] in an object's own space.
+    void object_quad(const GameObject& o, const Projection& proj, float x0, float y0, float x1, float y1, GLuint texture,
+                     const UvRect& uv, Rgba8 color, const QuadStyle& style);
+
+    Warn warn_;
+    QuadBatch batch_;
+    TextureCache textures_;
+    std::unique_ptr<FontAtlas> font_;
+    bool font_tried_ = false;
+    DrawList list_;
+    ParticleTracker tracker_;
+    std::vector<Particle> particles_;
+    Letterbox view_;
+    RenderStats stats_;
+    int target_h_ = 0;
+
+    Engine* watched_ = nullptr;
+    std::string watched_scene_;
+    std::shared_ptr<SceneWatch> scene_watch_;
+};
+
+}  // namespace sc
