@@ -1,0 +1,198 @@
+#include "ads/zelo_ads_manager.hpp"
+
+#include "platform/ads.hpp"
+#include "platform/engine.hpp"
+#include "platform/fields.hpp"
+
+namespace sc {
+
+namespace {
+
+struct Account {
+    const char* enum_name;
+    const char* display_name;
+};
+
+// In AccountName order.
+constexpr std::array<Account, kAccountCount> kAccounts{{
+    {"ZeloGames", "Zelo Games"},
+    {"ZeloKids", "Zelo Kids"},
+    {"ZeloPlay", "Zelo Play"},
+    {"ZeloLearn", "Zelo Learn"},
+    {"ZeloFun", "Zelo Fun"},
+    {"ZeloStudio", "Zelo Studio"},
+    {"ZeloApps", "Zelo Apps"},
+}};
+
+const char* const kRatingPrefix = "market://details?id=";
+const char* const kSearchPrefix = "market://search?q=";
+const char* const kDefaultPlacement = "";
+
+// The services of the running engine; members are null when none is installed.
+AdServices services() {
+    Engine* e = Engine::current();
+    return e ? e->ads() : AdServices{};
+}
+
+// Every load gets a request of its own whose only setting is child-directed treatment.
+AdRequest child_directed_request() {
+    AdRequest r;
+    r.child_directed = true;
+    return r;
+}
+
+}  // namespace
+
+const char* position_name(AMPosition p) { return p == AMPosition::Top ? "Top" : "Bottom"; }
+
+const char* account_enum_name(AccountName a) { return kAccounts[size_t(a)].enum_name; }
+
+const char* account_display_name(AccountName a) { return kAccounts[size_t(a)].display_name; }
+
+// ---------------------------------------------------------------- instance
+
+void ZeloAdsManager::read_fields(const Fields& f) {
+    PSBannerID = f.get_string("PSBannerID");
+    PSInterstitialID = f.get_string("PSInterstitialID");
+    PSVideoID = f.get_string("PSVideoID");
+    GooglePackage = f.get_string("GooglePackage");
+
+    std::string pos = f.get_string("BannerPosition", position_name(BannerPosition));
+    if (pos == "Top") {
+        BannerPosition = AMPosition::Top;
+    } else if (pos == "Bottom") {
+        BannerPosition = AMPosition::Bottom;
+    } else {
+        f.fail("BannerPosition", "must be \"Top\" or \"Bottom\"");
+    }
+
+    std::string account = f.get_string("GameAccount", account_enum_name(GameAccount));
+    bool known = false;
+    for (size_t i = 0; i < kAccounts.size() && !known; ++i) {
+        if (account == kAccounts[i].enum_name) {
+            GameAccount = AccountName(i);
+            known = true;
+        }
+    }
+    if (!known) f.fail("GameAccount", "must name a publisher account (\"ZeloGames\" ... \"ZeloApps\")");
+}
+
+void ZeloAdsManager::start() {
+    State& s = mutable_state();
+    if (s.FirstTimeFlag) return;
+    s.FirstTimeFlag = true;
+    s.BannerPosLoc = position_name(BannerPosition);
+    s.AccountNameLoc = account_enum_name(GameAccount);
+    s.AMBannerLoc = PSBannerID;
+    s.AMInterstitialLoc = PSInterstitialID;
+    s.AndroidVideoIDLoc = PSVideoID;
+    s.GooglePackageLoc = GooglePackage;
+    InitializeAdmobBanner();
+    InitializeAdmobInterstitial();
+    InitializeVideoAds();
+}
+
+const Operations& ZeloAdsManager::operations() const {
+    using Z = ZeloAdsManager;
+    static const Operations ops = Operations{}
+        .add("InitializeAdmobBanner", &Z::call<&Z::InitializeAdmobBanner>)
+        .add("InitializeAdmobInterstitial", &Z::call<&Z::InitializeAdmobInterstitial>)
+        .add("InitializeVideoAds", &Z::call<&Z::InitializeVideoAds>)
+        .add("ShowAdmobInterstitial", &Z::call<&Z::ShowAdmobInterstitial>)
+        .add("ShowVideoAd", &Z::call<&Z::ShowVideoAd>)
+        .add("VisibleAdmob", &Z::call<&Z::VisibleAdmob>)
+        .add("HideAdmob", &Z::call<&Z::HideAdmob>)
+        .add("RateUs", &Z::call<&Z::RateUs>)
+        .add("LoadMoreFun", &Z::call<&Z::LoadMoreFun>);
+    return ops;
+}
+
+// ---------------------------------------------------------------- class-level
+
+ZeloAdsManager::State& ZeloAdsManager::mutable_state() {
+    static State s;
+    return s;
+}
+
+const ZeloAdsManager::State& ZeloAdsManager::state() { return mutable_state(); }
+
+void ZeloAdsManager::reset_for_tests() { mutable_state() = State{}; }
+
+void ZeloAdsManager::InitializeAdmobBanner() {
+    DisplayAdNetwork* net = services().display;
+    if (!net) return;
+    State& s = mutable_state();
+    BannerPlace place = s.BannerPosLoc == "Top" ? BannerPlace::Top : BannerPlace::Bottom;
+    s.banner = net->create_banner(s.AMBannerLoc, place);
+    net->load_banner(*s.banner, child_directed_request());
+    net->show_banner(*s.banner);
+}
+
+void ZeloAdsManager::InitializeAdmobInterstitial() {
+    DisplayAdNetwork* net = services().display;
+    if (!net) return;
+    State& s = mutable_state();
+    s.interstitial = net->create_interstitial(s.AMInterstitialLoc);
+    net->load_interstitial(*s.interstitial, child_directed_request());
+}
+
+void ZeloAdsManager::InitializeVideoAds() {
+    VideoAdNetwork* net = services().video;
+    if (!net || !net->supported()) return;
+    net->initialize(mutable_state().AndroidVideoIDLoc, false);
+}
+
+void ZeloAdsManager::ShowAdmobInterstitial() {
+    DisplayAdNetwork* net = services().display;
+    const State& s = state();
+    if (!net || !s.interstitial) return;
+    net->show_interstitial(*s.interstitial);
+}
+
+void ZeloAdsManager::ShowVideoAd() {
+    VideoAdNetwork* net = services().video;
+    if (net && net->ready(kDefaultPlacement)) {
+        net->show(kDefaultPlacement);
+    } else {
+        ShowAdmobInterstitial();
+    }
+}
+
+void ZeloAdsManager::VisibleAdmob() {
+    DisplayAdNetwork* net = services().display;
+    const State& s = state();
+    if (net && s.banner) net->show_banner(*s.banner);
+}
+
+void ZeloAdsManager::HideAdmob() {
+    DisplayAdNetwork* net = services().display;
+    const State& s = state();
+    if (net && s.banner) net->hide_banner(*s.banner);
+}
+
+std::string ZeloAdsManager::rating_link(std::string_view package) {
+    return kRatingPrefix + percent_encode(std::string(package));
+}
+
+std::string ZeloAdsManager::more_fun_link(AccountName account) {
+    return kSearchPrefix + percent_encode(std::string("pub:") + account_display_name(account));
+}
+
+void ZeloAdsManager::RateUs() {
+    LinkOpener* links = services().links;
+    if (links) links->open(rating_link(state().GooglePackageLoc));
+}
+
+void ZeloAdsManager::LoadMoreFun() {
+    LinkOpener* links = services().links;
+    if (!links) return;
+    const std::string& name = state().AccountNameLoc;
+    for (size_t i = 0; i < kAccounts.size(); ++i) {
+        if (name == kAccounts[i].enum_name) {
+            links->open(more_fun_link(AccountName(i)));
+            return;
+        }
+    }
+}
+
+}  // namespace sc
