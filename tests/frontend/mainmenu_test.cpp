@@ -1,0 +1,129 @@
+#include "frontend/mainmenu.hpp"
+
+#include <gtest/gtest.h>
+
+#include "front_fixture.hpp"
+
+namespace sc {
+namespace {
+
+class MainMenuTest : public test::FrontTest {
+protected:
+    void SetUp() override { open("mainmenu"); }
+    mainmenu& menu() { return *obj("mainmenu").get_behaviour<mainmenu>(); }
+    bool privacy_button_on() { return obj("PrivacyPolicies").ui_button().interactable; }
+    Vec3 dialog_at() { return obj("dialoge").position(); }
+    // Video readiness asked, the interstitial shown in its place.
+    int leave_ads() { return ad_calls("interstitial.show"); }
+};
+
+TEST_F(MainMenuTest, IntroLandsTheTitleThenBringsTheMenuAlive) {
+    run({"wait 0.5"});
+    EXPECT_FALSE(button_on("play"));
+    EXPECT_FALSE(button_on("rate"));
+
+    run({"wait 0.6"});
+    EXPECT_EQ(obj("txt").position(), (Vec3{-1.27f, 1.76f, 0}));
+    EXPECT_TRUE(button_on("play"));
+    EXPECT_TRUE(button_on("rate"));
+    EXPECT_TRUE(menu().check);
+
+    // "rate" keeps spinning and "play" keeps pulsing, loop after loop.
+    float angle = obj("rate").euler().z;
+    Vec3 scale = obj("play").local_scale();
+    run({"wait 5.3"});
+    EXPECT_NE(obj("rate").euler().z, angle);
+    EXPECT_NE(obj("play").local_scale(), scale);
+    EXPECT_GT(obj("play").local_scale().x, 1.0f);
+}
+
+TEST_F(MainMenuTest, BackKeyDuringTheIntroOpensTheDialogOnceWithOneAd) {
+    run({"wait 0.2", "key back"});
+    EXPECT_FALSE(menu().check);
+    EXPECT_EQ(leave_ads(), 1);
+    EXPECT_FALSE(privacy_button_on());
+
+    run({"wait 0.3", "key back", "wait 1.3"});
+    EXPECT_EQ(leave_ads(), 1) << "a second back key showed a second ad";
+    EXPECT_EQ(dialog_at(), (Vec3{0, 0, 0}));
+
+    run({"key back", "wait 1"});
+    EXPECT_EQ(leave_ads(), 1);
+    EXPECT_EQ(dialog_at(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(MainMenuTest, NoClosesTheDialogAndRearmsTheBackKey) {
+    run({"wait 1.2", "key back", "wait 1.6"});
+    EXPECT_FALSE(button_on("play"));
+    EXPECT_FALSE(button_on("rate"));
+
+    run({"tap no", "wait 2"});
+    EXPECT_EQ(dialog_at(), (Vec3{10.6f, 0, 0}));
+    EXPECT_TRUE(button_on("play"));
+    EXPECT_TRUE(button_on("rate"));
+    EXPECT_TRUE(privacy_button_on());
+    EXPECT_TRUE(menu().check);
+
+    run({"key back", "wait 1.6"});
+    EXPECT_EQ(leave_ads(), 2);
+    EXPECT_EQ(dialog_at(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(MainMenuTest, YesQuitsTheGame) {
+    run({"key back", "wait 1.6", "tap yes", "wait 0.2"});
+    EXPECT_TRUE(engine().quit_requested());
+    EXPECT_TRUE(driver->quit());
+}
+
+TEST_F(MainMenuTest, PrivacyPanelHoldsTheMenuAndItsCloseRearmsTheBackKey) {
+    run({"wait 1.2", "tap PrivacyPolicies"});
+    EXPECT_TRUE(obj("Policy").active_in_hierarchy());
+    EXPECT_FALSE(button_on("play"));
+    EXPECT_FALSE(button_on("rate"));
+    EXPECT_FALSE(privacy_button_on());
+
+    run({"key back", "wait 1.6", "tap play", "wait 0.2"});
+    EXPECT_EQ(leave_ads(), 0) << "the back key opened the dialog over the privacy panel";
+    EXPECT_EQ(dialog_at(), (Vec3{10.6f, 0, 0}));
+    EXPECT_EQ(engine().scene_name(), "mainmenu");
+    EXPECT_EQ(engine().requested_scene(), "mainmenu");
+
+    run({"tap close", "wait 0.2"});
+    EXPECT_FALSE(obj("Policy").active_in_hierarchy());
+    EXPECT_TRUE(button_on("play"));
+    EXPECT_TRUE(button_on("rate"));
+    EXPECT_TRUE(privacy_button_on());
+
+    run({"key back", "wait 1.6"});
+    EXPECT_EQ(leave_ads(), 1);
+    EXPECT_EQ(dialog_at(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(MainMenuTest, RateOpensTheStorePage) {
+    run({"wait 1.2", "tap rate", "wait 0.2"});
+    ASSERT_EQ(game->links.opened.size(), 1u);
+    EXPECT_EQ(game->links.opened[0].rfind("market://details?id=", 0), 0u);
+}
+
+TEST_F(MainMenuTest, PlayLeavesForLevelSelectAndDisarmsTheBackKey) {
+    run({"wait 1.2"});
+    mainmenu& m = menu();
+    m.loadscene();
+    EXPECT_FALSE(m.check);
+    EXPECT_FALSE(button_on("play"));
+    EXPECT_FALSE(button_on("rate"));
+    EXPECT_EQ(engine().requested_scene(), "scene1");
+    run({"wait 0.1"});
+    EXPECT_EQ(engine().scene_name(), "scene1");
+    EXPECT_EQ(leave_ads(), 0);
+}
+
+// The scene's banner and ads start once per run, however often the menu opens.
+TEST_F(MainMenuTest, ReturningToTheMenuCreatesNoSecondBanner) {
+    run({"wait 1.2", "tap play", "wait-scene scene1", "key back", "wait-scene mainmenu", "wait 0.1"});
+    EXPECT_EQ(ad_calls("banner.create"), 1);
+    EXPECT_TRUE(obj("mainmenu").get_behaviour<mainmenu>()->check);
+}
+
+}  // namespace
+}  // namespace sc
