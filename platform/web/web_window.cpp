@@ -1,0 +1,406 @@
+// The browser backend: the page's canvas with a WebGL2 context (OpenGL ES
+// 3.0 to the shared renderer), the shared OpenAL sound, touch, mouse and
+// key events from <emscripten/html5.h> fed into the engine, and the
+// browser's animation frame as the frame loop.
+//
+// The canvas fills the page (shell.html); the renderer letterboxes the game
+// inside it. In portrait the page asks for the device to be turned and the
+// game holds still until it is. Links out open in a new tab. The debug log
+// goes to the browser's console (through standard error, see pre.js).
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/web/web_storage.hpp"
+#include "platform/window/audio_output.hpp"
+#include "platform/window/pointer_mapper.hpp"
+#include "platform/window/renderer.hpp"
+#include "platform/window/store_link.hpp"
+#include "platform/window/window.hpp"
+
+namespace sc {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
+constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
+
+EM_JS(void, sc_page_event, (const char* what, double value), {
+    if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
+});
+
+EM_JS(void, sc_open_tab, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    if (w) w.opener = null;
+});
+
+// The canvas's top left corner in the page's client coordinates.
+EM_JS(void, sc_canvas_origin, (double* x, double* y), {
+    var c = Module["canvas"];
+    var r = c ? c.getBoundingClientRect() : { left: 0, top: 0 };
+    HEAPF64[x >> 3] = r.left;
+    HEAPF64[y >> 3] = r.top;
+});
+
+void console_warn(const std::string& w) { emscripten_console_warn(("sitecrew: " + w).c_str()); }
+
+struct Warner {
+    std::set<std::string> seen;
+    void operator()(const std::string& w) {
+        if (seen.insert(w).second) console_warn(w);
+    }
+};
+
+// Frame timings since the last reset, for the page's measurements.
+struct FrameStats {
+    int frames = 0;
+    double work_sum = 0, work_max = 0;        // ms spent in step + draw
+    double interval_sum = 0, interval_max = 0; // ms between animation frames
+    void add(double work, double interval) {
+        ++frames;
+        work_sum += work;
+        work_max = std::max(work_max, work);
+        interval_sum += interval;
+        interval_max = std::max(interval_max, interval);
+    }
+};
+
+class WebWindow {
+public:
+    WebWindow(Engine& engine, const WindowOptions& options)
+        : engine_(engine),
+          renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
+          audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
+          storage_(engine.settings()) {
+        render_options_.show_ad_slots = options.show_ad_slots;
+        if (auto* links = dynamic_cast<RecordingLinkOpener*>(engine.ads().links)) {
+            links->forward = [this](const std::string& link) {
+                std::string url = store_web_url(link);
+                if (url.empty()) warn_("not opening link \"" + link + "\"");
+                else sc_open_tab(url.c_str());
+            };
+        }
+        auto loaded = [](const std::string& name) { std::printf("[web] scene loaded: %s\n", name.c_str()); };
+        if (!engine.scene_name().empty()) loaded(engine.scene_name());
+        engine.on_scene_loaded(loaded);
+        listen();
+    }
+
+    bool ok() const { return renderer_.ok(); }
+    const std::string& error() const { return renderer_.error(); }
+    Engine& engine() { return engine_; }
+    FrameStats& stats() { return stats_; }
+
+    // Where a world point shows on the page, in CSS pixels of the page's client area.
+    Vec2 to_page(Vec3 world) const {
+        Vec3 s = engine_.world_to_screen(world);
+        const Letterbox& v = mapper_.view();
+        float sx = float(v.width()) / float(engine_.screen_width());
+        float sy = float(v.height()) / float(engine_.screen_height());
+        return {float(origin_x_) + float(v.x()) + s.x * sx,
+                float(origin_y_) + float(v.y()) + (float(engine_.screen_height()) - s.y) * sy};
+    }
+
+    void frame(double now_ms) {
+        double interval = last_ms_ > 0 ? now_ms - last_ms_ : 0;
+        float dt = last_ms_ > 0 ? std::min(float(interval / 1000), kMaxFrameTime) : 1.0f / 60;
+        last_ms_ = now_ms;
+        double start = emscripten_get_now();
+
+        update_view();
+        Input& in = engine_.input();
+        mapper_.begin_frame(in);
+        if (portrait_) {
+            // The page asks for the device to be turned: hold the game still.
+            draw();
+            return;
+        }
+        engine_.step(dt);
+        storage_.after_frame();
+        audio_.update(engine_);
+        draw();
+        if (engine_.quit_requested()) {
+            audio_.stop_all();
+            emscripten_cancel_main_loop();
+            sc_page_event("quit", 0);
+            return;
+        }
+        stats_.add(emscripten_get_now() - start, interval);
+        if (!first_frame_) {
+            first_frame_ = true;
+            sc_page_event("first-frame", 0);
+        }
+    }
+
+private:
+    void update_view() {
+        double css_w = 0, css_h = 0;
+        emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+        double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+        int w = std::max(1, int(std::lround(css_w * ratio)));
+        int h = std::max(1, int(std::lround(css_h * ratio)));
+        if (w != buffer_w_ || h != buffer_h_) {
+            emscripten_set_canvas_element_size(kCanvas, w, h);
+            buffer_w_ = w;
+            buffer_h_ = h;
+        }
+        sc_canvas_origin(&origin_x_, &origin_y_);
+        css_w_ = css_w;
+        css_h_ = css_h;
+        mapper_.set_view(Letterbox(int(std::lround(css_w)), int(std::lround(css_h)), engine_.screen_width(),
+                                   engine_.screen_height()));
+        bool portrait = css_h > css_w;
+        if (portrait != portrait_) {
+            portrait_ = portrait;
+            if (portrait) mapper_.release_all(engine_.input());
+            audio_.pause(portrait || hidden_);
+            last_ms_ = 0;   // no game time passes while turned
+        }
+    }
+
+    void draw() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (portrait_) {
+            glViewport(0, 0, buffer_w_, buffer_h_);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            return;
+        }
+        renderer_.draw(engine_, buffer_w_, buffer_h_, render_options_);
+    }
+
+    // Client coordinates (CSS pixels) to the canvas's own.
+    float cx(double client_x) const { return float(client_x - origin_x_); }
+    float cy(double client_y) const { return float(client_y - origin_y_); }
+
+    void listen() {
+        // Touches start on the canvas and are reported to it until they end,
+        // wherever the finger goes; handling them keeps the page from
+        // scrolling or zooming and the browser from making mouse events of them.
+        emscripten_set_touchstart_callback(kCanvas, this, false, &WebWindow::on_touch);
+        emscripten_set_touchmove_callback(kCanvas, this, false, &WebWindow::on_touch);
+        emscripten_set_touchend_callback(kCanvas, this, false, &WebWindow::on_touch);
+        emscripten_set_touchcancel_callback(kCanvas, this, false, &WebWindow::on_touch);
+        // A mouse press starts on the canvas; its moves and release are
+        // followed on the whole window, so a drag can leave the canvas.
+        emscripten_set_mousedown_callback(kCanvas, this, false, &WebWindow::on_mouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::on_mouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::on_mouse);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::on_key);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::on_blur);
+        emscripten_set_visibilitychange_callback(this, false, &WebWindow::on_visibility);
+        emscripten_set_webglcontextlost_callback(kCanvas, this, false, &WebWindow::on_context_lost);
+    }
+
+    static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        Input& in = w->engine_.input();
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            float x = w->cx(t.clientX), y = w->cy(t.clientY);
+            switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: w->mapper_.finger_down(in, t.identifier, x, y); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: w->mapper_.finger_move(in, t.identifier, x, y); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: w->mapper_.finger_up(in, t.identifier, x, y); break;
+            case EMSCRIPTEN_EVENT_TOUCHCANCEL: w->mapper_.finger_up(in, t.identifier, x, y, true); break;
+            default: break;
+            }
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        Input& in = w->engine_.input();
+        float x = w->cx(e->clientX), y = w->cy(e->clientY);
+        switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (e->button != 0) return EM_FALSE;
+            w->mouse_held_ = true;
+            w->mapper_.mouse_down(in, x, y);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            if (w->mouse_held_) w->mapper_.mouse_move(in, x, y);
+            return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (e->button != 0 || !w->mouse_held_) return EM_FALSE;
+            w->mouse_held_ = false;
+            w->mapper_.mouse_up(in, x, y);
+            return EM_TRUE;
+        default: return EM_FALSE;
+        }
+    }
+
+    static EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        if (std::string(e->key) == "Escape" || std::string(e->key) == "GoBack") {
+            w->engine_.input().back_released = true;
+            return EM_TRUE;
+        }
+        return EM_FALSE;
+    }
+
+    static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        w->mouse_held_ = false;
+        w->mapper_.release_all(w->engine_.input());
+        return EM_FALSE;
+    }
+
+    static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        w->hidden_ = e->hidden != 0;
+        w->audio_.pause(w->hidden_ || w->portrait_);
+        if (w->hidden_) {
+            w->mouse_held_ = false;
+            w->mapper_.release_all(w->engine_.input());
+        }
+        w->last_ms_ = 0;   // no game time passes while hidden
+        return EM_FALSE;
+    }
+
+    static EM_BOOL on_context_lost(int, const void*, void* self) {
+        static_cast<WebWindow*>(self)->warn_("the WebGL context was lost; reload the page");
+        sc_page_event("context-lost", 0);
+        return EM_TRUE;
+    }
+
+    Engine& engine_;
+    Warner warn_;
+    Renderer renderer_;
+    AudioOutput audio_;
+    SettingsPersistence storage_;
+    RenderOptions render_options_;
+    PointerMapper mapper_;
+    FrameStats stats_;
+    double last_ms_ = 0;
+    double origin_x_ = 0, origin_y_ = 0;
+    double css_w_ = 0, css_h_ = 0;
+    int buffer_w_ = 0, buffer_h_ = 0;
+    bool portrait_ = false;
+    bool hidden_ = false;
+    bool mouse_held_ = false;
+    bool first_frame_ = false;
+};
+
+WebWindow* g_window = nullptr;   // the one page's game, for the page's queries
+
+void frame_callback(void* self) { static_cast<WebWindow*>(self)->frame(emscripten_get_now()); }
+
+std::string json_escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out;
+}
+
+std::string reply;   // the last answer to the page; valid until the next query
+
+}  // namespace
+
+int run_window(Engine& engine, const WindowOptions& options) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+        console_warn("this browser has no WebGL2 (OpenGL ES 3.0): the game cannot be drawn");
+        sc_page_event("no-webgl2", 0);
+        return 1;
+    }
+    // The page's game lives as long as the page.
+    g_window = new WebWindow(engine, options);
+    if (!g_window->ok()) {
+        console_warn("the renderer cannot start: " + g_window->error());
+        sc_page_event("no-renderer", 0);
+        return 1;
+    }
+    sc_page_event("started", 0);
+    // Never returns: the browser calls the frame on each animation frame.
+    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_TRUE);
+    return 0;
+}
+
+std::unique_ptr<FrameCapture> make_frame_capture(const WindowOptions&, std::string* error) {
+    if (error) *error = "the browser build draws only into its page";
+    return nullptr;
+}
+
+}  // namespace sc
+
+// --- Queries for the page (tests and measurements), from JavaScript ---
+
+extern "C" {
+
+// {"found":true,"active":true,"x":..,"y":..} with x, y the object's place on
+// the page in CSS pixels of the client area; {"found":false} when none.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_locate(const char* name) {
+    using namespace sc;
+    reply = "{\"found\":false}";
+    if (!g_window || !name) return reply.c_str();
+    GameObject* o = g_window->engine().find(name);
+    if (!o) return reply.c_str();
+    Vec3 p = o->position();
+    Vec2 page = g_window->to_page(p);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"found\":true,\"active\":%s,\"x\":%.2f,\"y\":%.2f,\"wx\":%.4f,\"wy\":%.4f,\"wz\":%.4f}",
+                  o->active_in_hierarchy() ? "true" : "false", double(page.x), double(page.y), double(p.x),
+                  double(p.y), double(p.z));
+    reply = buf;
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sc_web_scene() {
+    using namespace sc;
+    reply = g_window ? g_window->engine().scene_name() : std::string();
+    return reply.c_str();
+}
+
+// Frame timings since the last reset, as JSON; `reset` starts a new count.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_frame_stats(int reset) {
+    using namespace sc;
+    if (!g_window) return "{}";
+    FrameStats& s = g_window->stats();
+    char buf[256];
+    double n = s.frames > 0 ? s.frames : 1;
+    std::snprintf(buf, sizeof buf,
+                  "{\"scene\":\"%s\",\"frames\":%d,\"work_mean_ms\":%.3f,\"work_max_ms\":%.3f,"
+                  "\"interval_mean_ms\":%.3f,\"interval_max_ms\":%.3f}",
+                  json_escape(g_window->engine().scene_name()).c_str(), s.frames, s.work_sum / n, s.work_max,
+                  s.interval_sum / n, s.interval_max);
+    reply = buf;
+    if (reset) s = FrameStats{};
+    return reply.c_str();
+}
+
+// The settings store, as the automation driver's get and set commands reach it.
+EMSCRIPTEN_KEEPALIVE int sc_web_get_setting(const char* key) {
+    return sc::g_window && key ? sc::g_window->engine().settings().get(key) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void sc_web_set_setting(const char* key, int value) {
+    if (sc::g_window && key) sc::g_window->engine().settings().set(key, value);
+}
+
+}  // extern "C"

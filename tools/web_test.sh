@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the browser version, serves it on a free 127.0.0.1 port and plays it
+# by touch in Debian's headless Chromium (tests/web/browser_test.mjs).
+# Exits non-zero when the build or any browser test fails.
+#
+#   tools/web_test.sh            build and test
+#   tools/web_test.sh --measure  also measure download size, time to the
+#                                first frame and frame times (tests/web/measure.mjs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+measure=0
+[ "${1:-}" = "--measure" ] && measure=1
+
+build=${BUILD_DIR:-build-web}
+BUILD_DIR=$build tools/web.sh --build-only
+
+# playwright-core from the npm registry, pointed at Debian's chromium; it
+# never downloads a browser of its own.
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+python3 -m http.server --bind 127.0.0.1 --directory "$build/web" "$port" >"$build/http.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/sitecrew.html', timeout=1)" 2>/dev/null && break
+  sleep 0.1
+done
+
+export SITECREW_URL="http://127.0.0.1:$port/"
+export SITECREW_SHOTS="$build/shots"
+node --test --test-concurrency=1 tests/web/browser_test.mjs
+if [ $measure -eq 1 ]; then
+  node tests/web/measure.mjs "$build/web"
+fi
