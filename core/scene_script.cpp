@@ -14,8 +14,10 @@ namespace sc {
 namespace {
 constexpr const char* kNext = "next";
 constexpr float kNextPulse = 1.07f;
-// The completion sets 255 per channel; the colour is stored as is and drawn opaque white.
+// The completion writes 255 per channel; the colour is stored as is and drawn clamped.
 constexpr Color kNextShown{255, 255, 255, 255};
+constexpr Color kButtonGone{255, 255, 255, 0};
+constexpr int kBuildingParts = 4;
 }  // namespace
 
 SceneScript::SceneScript(Completion completion, OrientationRule rule)
@@ -35,7 +37,11 @@ void SceneScript::update() {
 }
 
 void SceneScript::loadscene() {
+    for (const std::string& s : completion_.stop_sounds) stop_sound(s);
+    for (const std::string& h : completion_.hide) set_color(h, kButtonGone);
+    if (completion_.also) completion_.also();
     before_completion();
+
     GameObject& next = find(kNext);
     next.sprite().color = kNextShown;
     engine().itweens().scale_to(next, {{"x", kNextPulse},
@@ -48,19 +54,22 @@ void SceneScript::loadscene() {
 
 void SceneScript::nxt_btn() {
     enable_button(kNext, false);
-    if (completion_.progress_key) {
-        Settings& s = engine().settings();
-        if (read_progress(s, completion_.progress_key) == 0) write_progress(s, completion_.progress_key, 1);
-    }
+    if (completion_.progress_key && progress(completion_.progress_key) == 0) set_progress(completion_.progress_key, 1);
     if (!completion_.next_scene.empty()) engine().load_scene(completion_.next_scene);
 }
 
 void SceneScript::enable_button(std::string_view name, bool on) {
     GameObject& o = find(name);
-    auto* button = o.get_behaviour<SpriteButton>();
-    if (!button) throw ScriptError("object \"" + o.name() + "\" has no SpriteButton");
-    button->set_enabled(on);
+    if (auto* button = o.get_behaviour<SpriteButton>()) {
+        button->set_enabled(on);
+    } else if (auto* ui = o.get<UiButton>()) {
+        ui->interactable = on;
+    } else {
+        throw ScriptError("object \"" + o.name() + "\" has no SpriteButton");
+    }
 }
+
+void SceneScript::enable_collider(std::string_view name, bool on) { find(name).collider().enabled = on; }
 
 void SceneScript::show(std::string_view name) { set_color(name, kShown); }
 void SceneScript::hide(std::string_view name) { set_color(name, kHidden); }
@@ -73,5 +82,15 @@ void SceneScript::play_particles(std::string_view name) { find(name).particles()
 void SceneScript::stop_particles(std::string_view name) { find(name).particles().stop(); }
 
 void SceneScript::cue() { play_cue(*this); }
+
+void SceneScript::colour_building() {
+    const Color c = gm().palette(progress(kBuildingColor));
+    for (int i = 1; i <= kBuildingParts; ++i) set_color("p" + std::to_string(i), c);
+}
+
+int SceneScript::progress(std::string_view key) const { return read_progress(engine().settings(), key); }
+void SceneScript::set_progress(std::string_view key, int value) { write_progress(engine().settings(), key, value); }
+
+GameManager& SceneScript::gm() { return GameManager::Instance(); }
 
 }  // namespace sc

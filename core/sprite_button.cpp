@@ -132,6 +132,7 @@ Routine SpriteButton::press(int finger) {
     raise(ButtonDownEvent);
 
     for (;;) {
+        co_await next_frame();
         std::optional<Vec2> at = pointer_of(finger);
         if (!at) break;
         bool on = hit(*at, false);
@@ -152,7 +153,6 @@ Routine SpriteButton::press(int finger) {
             raise(ButtonUpEvent);
             over = false;
         }
-        co_await next_frame();
     }
 
     if (!over) {

@@ -27,7 +27,7 @@ public:
         int child = -1;
     };
     struct SortOrder {
-        Part part;
+        Part part{};
         int order = 0;
     };
     // Where the arrow goes: a fixed point, or a point `above` units above a
@@ -42,14 +42,14 @@ public:
     struct Row {
         const char* name = nullptr;        // the item's name, or
         const char* tag = nullptr;         // any item with this tag
-        Part idle;                         // carries the first-library idle animation
+        Part idle{};                       // carries the first-library idle animation
         bool pause_named = true;           // pause the item's second-library animations
-        std::vector<SortOrder> lift;       // set right after the idle animation pauses
+        std::vector<SortOrder> lift{};     // set right after the idle animation pauses
         const char* small_arrow = nullptr; // hidden on press, shown again on release
-        std::vector<SortOrder> press_orders;
-        ArrowTarget target;
+        std::vector<SortOrder> press_orders{};
+        ArrowTarget target{};
         bool restart_idle = true;          // release restarts the idle animation, delay included
-        std::vector<SortOrder> release_orders;
+        std::vector<SortOrder> release_orders{};
     };
 
     // Re-places the hint arrow at (pX, pY, 0) with a fresh down-bobbing effect.

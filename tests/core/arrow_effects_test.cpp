@@ -59,9 +59,9 @@ TEST_F(ArrowEffectTest, ReplacedArrowBobsFromItsNewPlaceOnly) {
     arrow.destroy_behaviour<LeftArrowEffect>();
     arrow.set_position({4, 2, 0});
     arrow.add_behaviour<DownArrowEffect>();
-    frames(1);
+    frames(1);  // starts, and its bob takes this frame's step
     EXPECT_EQ(engine.itweens().count(arrow), 1u);
-    frames(30);
+    frames(29);
     expect_near(arrow.position(), {4, 1.8f, 0});
     frames(30);
     expect_near(arrow.position(), {4, 2, 0});

@@ -37,6 +37,7 @@ TEST_F(SpinTest, TurnsClockwiseAtItsSpeed) {
     for (const SpinCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& o = engine.create_object(c.name);
+        c.add(o);
         frames(1);
         EXPECT_NEAR(turned(0, o.euler().z), c.first_turn + c.degrees_per_second * test::kFrame, 0.05f);
         // Measured over many seconds so that a loop restart (LoopRotate) is

@@ -28,7 +28,8 @@ public:
 };
 
 // Camera at z -10 looking at the buttons at z 0; "cover" is a plain 3D
-// collider in front of "covered".
+// collider in front of "covered". Ray distances are measured to the front
+// face of each box (the button's lies at z -0.1).
 constexpr const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5}},
   {"name": "probe", "behaviours": [{"class": "ButtonProbe"}]},
@@ -151,8 +152,10 @@ TEST_F(SpriteButtonTest, NonZeroObjectNumberIsPassedToTheOperation) {
 }
 
 TEST_F(SpriteButtonTest, NearerColliderBlocksThePressAndOneBehindDoesNot) {
+    // The cover's front face: 0.9 and 0.05 nearer than the button's block the
+    // press; 0.005 nearer is within the 0.01 margin; behind it never blocks.
     struct Case { float cover_z; bool pressed; };
-    for (Case c : {Case{-1, false}, Case{-0.05f, true}, Case{1, true}}) {
+    for (Case c : {Case{-1, false}, Case{-0.05f, false}, Case{-0.005f, true}, Case{1, true}}) {
         SCOPED_TRACE(c.cover_z);
         probe->calls.clear();
         engine.find("cover")->set_position({-4, 0, c.cover_z});
