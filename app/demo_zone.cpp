@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 namespace sc {
@@ -10,11 +11,19 @@ void DemoZone::on_trigger_enter(GameObject& other) { write_log("enter " + other.
 
 void DemoZone::on_trigger_exit(GameObject& other) { write_log("leave " + other.name()); }
 
+void DemoZone::update() {
+    if (!engine().input().back_released) return;
+    write_log("back");
+    engine().load_scene(engine().scene_name());
+}
+
 const Operations& DemoZone::operations() const {
-    static const Operations ops = Operations{}.add("pressed", &DemoZone::pressed);
+    static const Operations ops = Operations{}.add("pressed", &DemoZone::pressed).add("quit", &DemoZone::quit);
     return ops;
 }
 
 void DemoZone::pressed(int n) { write_log("pressed " + std::to_string(n)); }
+
+void DemoZone::quit() { engine().quit(); }
 
 }  // namespace sc

@@ -1,7 +1,10 @@
 // Cost of one frame: a scene of 500 objects (sprites, colliders, a
-// behaviour on every tenth) with 200 running tweens of both libraries.
+// behaviour on every tenth) with 200 running tweens of both libraries; and
+// a frame of each real scene as its data loads it, after a second of play.
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "app/game.hpp"
 
@@ -38,5 +41,22 @@ void BM_FrameOf500ObjectsAnd200Tweens(benchmark::State& state) {
     state.counters["tweens"] = double(e.tweens().count() + e.itweens().count());
 }
 BENCHMARK(BM_FrameOf500ObjectsAnd200Tweens);
+
+void BM_FrameOfScene(benchmark::State& state, const char* scene) {
+    sc::Game game(sc::GameOptions{});
+    sc::Engine& e = game.engine;
+    if (!e.load_scene_now(scene)) {
+        state.SkipWithError(e.last_load_error().c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) e.step(1.0f / 60);  // past the opening tweens and starts
+    for (auto _ : state) e.step(1.0f / 60);
+    state.counters["objects"] = double(e.objects().size());
+    state.counters["tweens"] = double(e.tweens().count() + e.itweens().count());
+}
+BENCHMARK_CAPTURE(BM_FrameOfScene, demo, "demo");
+BENCHMARK_CAPTURE(BM_FrameOfScene, mainmenu, "mainmenu");
+BENCHMARK_CAPTURE(BM_FrameOfScene, scene1, "scene1");
+BENCHMARK_CAPTURE(BM_FrameOfScene, scene2, "scene2");
 
 }  // namespace

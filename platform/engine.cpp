@@ -43,21 +43,32 @@ GameObject& Engine::create_object(std::string name, GameObject* parent) {
     return ref;
 }
 
+// A destroyed object stays findable until the frame ends, behind any live
+// object of the same name (a replacement made in the same frame wins).
 GameObject* Engine::find(std::string_view name) const {
-    GameObject* inactive = nullptr;
+    GameObject* best = nullptr;
+    int best_rank = 4;
     for (auto& o : objects_) {
-        if (o->destroying_ || o->name_ != name) continue;
+        if (o->name_ != name) continue;
         if (loading_generation_ && o->generation_ != loading_generation_) continue;
-        if (o->active_in_hierarchy()) return o.get();
-        if (!inactive) inactive = o.get();
+        int rank = (o->destroying_ ? 2 : 0) + (o->active_in_hierarchy() ? 0 : 1);
+        if (rank == 0) return o.get();
+        if (rank < best_rank) {
+            best = o.get();
+            best_rank = rank;
+        }
     }
-    return inactive;
+    return best;
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->destroying_ && o->tag_ == tag && o->active_in_hierarchy()) return o.get();
-    return nullptr;
+    GameObject* dying = nullptr;
+    for (auto& o : objects_) {
+        if (o->tag_ != tag || !o->active_in_hierarchy()) continue;
+        if (!o->destroying_) return o.get();
+        if (!dying) dying = o.get();
+    }
+    return dying;
 }
 
 void Engine::behaviour_attached(Behaviour& b) {
@@ -65,7 +76,16 @@ void Engine::behaviour_attached(Behaviour& b) {
     if (b.object().active_in_hierarchy()) wake_behaviour(b);
 }
 
+namespace {
+// Sounds and particle effects marked so start when their object becomes active.
+void play_on_awake(GameObject& o) {
+    if (auto* a = o.get<AudioSource>(); a && a->play_on_awake) a->play();
+    if (auto* p = o.get<ParticleSystem>(); p && p->play_on_awake) p->play();
+}
+}  // namespace
+
 void Engine::wake(GameObject& o) {
+    play_on_awake(o);
     for (size_t i = 0; i < o.behaviours_.size(); ++i) wake_behaviour(*o.behaviours_[i]);
 }
 
@@ -108,7 +128,8 @@ void Engine::activation_changed(GameObject& o) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        if (!g->active_) continue;  // its own state keeps its subtree as it was
+        if (g != &o && !g->active_) continue;  // its own state keeps its subtree as it was
+        if (active) play_on_awake(*g);
         for (size_t i = 0; i < g->behaviours_.size(); ++i) {
             Behaviour& b = *g->behaviours_[i];
             if (active) {
@@ -195,8 +216,8 @@ bool Engine::load_from(const std::string& data_dir, const std::string& name) {
         report(last_load_error_);
         return false;
     }
+    unload_scene();  // everything but the new scene's objects and the survivors
     loading_generation_ = 0;
-    unload_scene();
     for (auto& o : objects_)
         if (o->generation_ == gen) o->generation_ = generation_;
     scene_name_ = name;
@@ -365,27 +386,35 @@ void Engine::set_screen_size(int w, int h) {
     }
 }
 
+// Worked in double and rounded once, so that a world point taken to the
+// screen and back comes out as it went in.
+namespace {
+Vec2 view_to_world(const View& v, double w, double h, Vec2 s) {
+    double half_h = v.half_h, half_w = half_h * w / h;
+    return {float(double(v.pos.x) + (double(s.x) / w - 0.5) * 2 * half_w),
+            float(double(v.pos.y) + (double(s.y) / h - 0.5) * 2 * half_h)};
+}
+}  // namespace
+
 Vec3 Engine::screen_to_world(Vec3 s) const {
     View v = view_of(main_camera());
-    float w = float(config_.screen_width), h = float(config_.screen_height);
-    float half_w = v.half_h * w / h;
-    return {v.pos.x + (s.x / w - 0.5f) * 2 * half_w, v.pos.y + (s.y / h - 0.5f) * 2 * v.half_h, v.pos.z + s.z};
+    Vec2 p = view_to_world(v, config_.screen_width, config_.screen_height, {s.x, s.y});
+    return {p.x, p.y, v.pos.z + s.z};
 }
 
 Vec3 Engine::world_to_screen(Vec3 p) const {
     View v = view_of(main_camera());
-    float w = float(config_.screen_width), h = float(config_.screen_height);
-    float half_w = v.half_h * w / h;
-    return {((p.x - v.pos.x) / (2 * half_w) + 0.5f) * w, ((p.y - v.pos.y) / (2 * v.half_h) + 0.5f) * h, p.z - v.pos.z};
+    double w = config_.screen_width, h = config_.screen_height;
+    double half_h = v.half_h, half_w = half_h * w / h;
+    return {float(((double(p.x) - v.pos.x) / (2 * half_w) + 0.5) * w),
+            float(((double(p.y) - v.pos.y) / (2 * half_h) + 0.5) * h), p.z - v.pos.z};
 }
 
 std::vector<RayHit> Engine::raycast(Vec2 screen, const GameObject* camera) const {
     const GameObject* cam = camera && camera->get<Camera>() ? camera : main_camera();
     View v = view_of(cam);
-    float w = float(config_.screen_width), h = float(config_.screen_height);
-    float half_w = v.half_h * w / h;
-    float x = v.pos.x + (screen.x / w - 0.5f) * 2 * half_w;
-    float y = v.pos.y + (screen.y / h - 0.5f) * 2 * v.half_h;
+    Vec2 at = view_to_world(v, config_.screen_width, config_.screen_height, screen);
+    float x = at.x, y = at.y;
     std::vector<RayHit> hits;
     for (auto& o : objects_) {
         const Collider* c = o->get<Collider>();

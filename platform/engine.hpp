@@ -104,8 +104,10 @@ public:
     // --- Objects ---
     GameObject& create_object(std::string name, GameObject* parent = nullptr);
     // By name: an active one first, else an inactive one; nullptr if none.
+    // An object destroyed this frame is still found until the frame ends,
+    // after any live object of that name.
     GameObject* find(std::string_view name) const;
-    // The first active object with that tag.
+    // The first active object with that tag (live ones before ones destroyed this frame).
     GameObject* find_with_tag(std::string_view tag) const;
     // Every live object, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

@@ -43,8 +43,9 @@ public:
             if (k != "objects") throw SceneDataError(file_ + ": unknown key \"" + k + "\"");
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) throw SceneDataError(file_ + ": \"objects\" must be an array");
+        size_t n = 0;
         for (auto& o : *it) {
-            GameObject* root = object(o, nullptr, "");
+            GameObject* root = object(o, nullptr, file_ + ": object " + std::to_string(++n) + " of \"objects\"");
             if (out && root) out->roots.push_back(root);
         }
     }
@@ -128,12 +129,13 @@ private:
     }
 
     // --- objects ---------------------------------------------------------
-    GameObject* object(const json& o, GameObject* parent, const std::string& path) {
-        if (!o.is_object()) throw SceneDataError(file_ + ": every object must be a JSON object");
+    // `place` says where the object sits, for an object that has no name yet:
+    // "FILE: object 3 of "objects"" or "FILE: object "parent": child 2".
+    GameObject* object(const json& o, GameObject* parent, const std::string& place) {
+        if (!o.is_object()) throw SceneDataError(place + " must be a JSON object");
         auto nit = o.find("name");
         if (nit == o.end() || !nit->is_string() || nit->get<std::string>().empty())
-            throw SceneDataError(file_ + ": an object " + (path.empty() ? "" : "under \"" + path + "\" ") +
-                                 "lacks a \"name\"");
+            throw SceneDataError(place + " lacks a \"name\"");
         std::string name = nit->get<std::string>();
         std::string where = file_ + ": object \"" + name + "\"";
         keys(o,
@@ -171,8 +173,8 @@ private:
         if (auto it = o.find("active"); it != o.end()) g.set_active(boolean(*it, where, "active"));
         if (auto it = o.find("children"); it != o.end()) {
             if (!it->is_array()) fail(where, "\"children\" must be an array");
-            std::string sub = path.empty() ? name : path + "/" + name;
-            for (auto& c : *it) object(c, &g, sub);
+            size_t n = 0;
+            for (auto& c : *it) object(c, &g, where + ": child " + std::to_string(++n));
         }
         return &g;
     }

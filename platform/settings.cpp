@@ -98,7 +98,9 @@ void Settings::load() {
         values_ = parse_settings(path_);
         return;
     } catch (const BadFile& bad) {
+        // Never over an earlier bad file: each one is kept.
         std::string aside = path_ + ".corrupt";
+        for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = path_ + ".corrupt." + std::to_string(n);
         std::string msg = "settings: " + path_ + " " + bad.why + "; using defaults";
         fs::rename(path_, aside, ec);
         if (ec) {

@@ -3,8 +3,8 @@
 // write reaches the file atomically (a temporary file is written, flushed
 // and renamed over the old one), so a crash at any moment leaves either the
 // old values or the new ones. A corrupt or unreadable file gives a warning
-// and the defaults, and is set aside as FILE.corrupt rather than
-// overwritten.
+// and the defaults, and is set aside as FILE.corrupt (FILE.corrupt.N when
+// that is taken) rather than overwritten.
 
 #include <functional>
 #include <map>

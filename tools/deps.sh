@@ -11,7 +11,9 @@ packages=(
 )
 case "${1:-build}" in
   test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth) ;;
-  web) packages+=(emscripten nodejs npm chromium) ;;
+  # A Node.js that bundles its own npm conflicts with Debian's npm package.
+  web) packages+=(emscripten nodejs chromium)
+       command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 esac
 
 missing=()

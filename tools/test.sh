@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: once as released, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failure or
-# sanitizer report.
+# sanitizer report. SC_JOBS limits the parallel jobs (default: every core);
+# SC_BUILD_ROOT puts the two build folders elsewhere (default: here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
 
-jobs=$(nproc)
+jobs=${SC_JOBS:-$(nproc)}
+root=${SC_BUILD_ROOT:-.}
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
@@ -20,7 +22,7 @@ run() {
 }
 
 echo "== normal build"
-run build
+run "$root/build"
 echo "== sanitizer build (address, undefined)"
-run build-asan -DSC_SANITIZE=ON -DSC_BENCH=OFF
+run "$root/build-asan" -DSC_SANITIZE=ON -DSC_BENCH=OFF
 echo "All tests passed in both builds."

@@ -219,4 +219,25 @@ TEST_F(ITween, WaitsWhileItsObjectIsInactive) {
     EXPECT_FLOAT_EQ(obj.position().x, 0.75f);
 }
 
+class Requester : public Behaviour {
+public:
+    const char* class_name() const override { return "Requester"; }
+};
+
+TEST_F(ITween, TweensBelongToTheObjectNotToTheBehaviourThatAskedForThem) {
+    GameObject& script = engine.create_object("script");
+    GameObject& gone = engine.create_object("gone");
+    auto& asker = script.add_behaviour<Requester>();
+    engine.step(sc::test::kFrame);
+    asker.engine().itweens().move_to(obj, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &script}});
+    asker.engine().itweens().move_to(script, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &gone}});
+    asker.destroy();
+    gone.destroy();
+    for (int f = 0; f < 61; ++f) engine.step(sc::test::kFrame);
+    EXPECT_EQ(obj.position(), Vec3(1, 0, 0));
+    EXPECT_EQ(script.position(), Vec3(1, 0, 0));
+    using Call = std::pair<std::string, std::string>;
+    EXPECT_EQ(calls, (std::vector<Call>{{"script", "done"}})) << "a completion target that is gone gets nothing";
+}
+
 }  // namespace itween_tests

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "tests/support/engine_fixture.hpp"
 
 namespace tween_tests {
@@ -210,6 +214,96 @@ TEST_F(Tween, TweenOfAGoneObjectIsDropped) {
     tw().update(2);
     EXPECT_EQ(tw().count(), 0u);
     EXPECT_EQ(completed, 0);
+}
+
+// Every loop type of an absolute and of a relative tween against its closed
+// form, sampled inside each of three loops and after the end. Frames of
+// 1/64 s keep the clock exact, so only the eases' rounding shows.
+struct LoopCase {
+    const char* name;
+    bool relative;  // rotate_by 90 degrees, else scale x from 1 to 3
+    LoopType type;
+};
+
+double ref_out_quad(double u) { return 1 - (1 - u) * (1 - u); }
+
+// The value at time T of three loops of one second each.
+double loop_formula(const LoopCase& c, double T) {
+    double start = c.relative ? 0 : 1, change = c.relative ? 90 : 2;
+    int k = int(std::floor(T));
+    double u = T - k;
+    if (k >= 3) {  // finished: where the last loop ends
+        if (c.type == LoopType::Incremental) return start + 3 * change;
+        if (c.type == LoopType::Yoyo) return start + change;  // an odd count ends forwards
+        return start + change;
+    }
+    switch (c.type) {
+        case LoopType::Restart: return start + change * ref_out_quad(u);
+        case LoopType::Yoyo: return start + change * ref_out_quad(k % 2 ? 1 - u : u);
+        case LoopType::Incremental: return start + change * (k + ref_out_quad(u));
+    }
+    return 0;
+}
+
+TEST_F(Tween, LoopTypesFollowTheirFormulas) {
+    const LoopCase cases[] = {
+        {"scale restart", false, LoopType::Restart},    {"scale yoyo", false, LoopType::Yoyo},
+        {"scale incremental", false, LoopType::Incremental}, {"rotate_by restart", true, LoopType::Restart},
+        {"rotate_by yoyo", true, LoopType::Yoyo},        {"rotate_by incremental", true, LoopType::Incremental},
+    };
+    const double times[] = {0.25, 0.75, 1.25, 1.5, 2.125, 2.875, 3.5};
+    for (const LoopCase& c : cases)
+        for (double T : times) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(T));
+            GameObject& o = engine.create_object("looper");
+            if (c.relative) tw().rotate_by(o, {0, 0, 90}, 1).loops(3, c.type);
+            else tw().scale(o, {3, 1, 1}, 1).loops(3, c.type);
+            for (int f = 0; f < int(T * 64); ++f) tw().update(1.0f / 64);
+            double got = c.relative ? o.local_euler().z : o.local_scale().x;
+            EXPECT_NEAR(got, loop_formula(c, T), c.relative ? 1e-3 : 1e-5);
+            tw().kill(o);
+        }
+}
+
+TEST_F(Tween, SeveralTweensOnOneObjectEachCompleteOnTheirOwn) {
+    // A pulse added each turn, the old ones never killed (and a move beside them).
+    std::vector<std::string> done;
+    auto pulse = [&](const std::string& id) {
+        tw().scale(obj, {1.2f, 1.2f, 1}, 0.5f).loops(2, LoopType::Yoyo).on_complete([&done, id] { done.push_back(id); });
+    };
+    tw().move(obj, {3, 0, 0}, 1.5f).on_complete([&] { done.push_back("move"); });
+    pulse("first");
+    for (int f = 0; f < 30; ++f) tw().update(1.0f / 60);
+    pulse("second");
+    EXPECT_EQ(tw().count(obj), 3u);
+    for (int f = 0; f < 30; ++f) tw().update(1.0f / 60);
+    EXPECT_EQ(done, std::vector<std::string>{"first"});
+    for (int f = 0; f < 31; ++f) tw().update(1.0f / 60);  // one frame over, for the clock's rounding
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "move"}));
+    EXPECT_EQ(obj.position(), Vec3(3, 0, 0));
+    EXPECT_EQ(tw().count(), 0u);
+}
+
+// A callback made through a behaviour's guard belongs to the behaviour: once
+// it is destroyed, the tween still runs on its object but calls nothing.
+class Waiter : public Behaviour {
+public:
+    const char* class_name() const override { return "Waiter"; }
+};
+
+TEST_F(Tween, ACompletionOfADestroyedBehaviourIsNeverCalled) {
+    GameObject& holder = engine.create_object("holder");
+    auto& kept = holder.add_behaviour<Waiter>();
+    auto& doomed = holder.add_behaviour<Waiter>();
+    engine.step(sc::test::kFrame);
+    int kept_calls = 0, doomed_calls = 0;
+    tw().move(obj, {1, 0, 0}, 0.5f).on_complete(kept.guard([&] { ++kept_calls; }));
+    tw().move_x(obj, 1, 0.5f).on_complete(doomed.guard([&] { ++doomed_calls; }));
+    doomed.destroy();
+    for (int f = 0; f < 60; ++f) engine.step(sc::test::kFrame);
+    EXPECT_EQ(obj.position(), Vec3(1, 0, 0)) << "the tweens themselves go on";
+    EXPECT_EQ(kept_calls, 1);
+    EXPECT_EQ(doomed_calls, 0);
 }
 
 }  // namespace tween_tests

@@ -4,6 +4,7 @@
 A script NAME.sc may start with comment lines that say how to run it:
   #! args: --scene demo          extra command-line arguments
   #! exit: 1                     the expected exit status (default 0)
+  #! stderr: TEXT                text that the error stream must contain
 and NAME.expected (optional) lists output lines that must appear in this
 order (other lines may come between them). A line starting with '!' must
 not appear anywhere.
@@ -17,12 +18,14 @@ import tempfile
 
 def main() -> int:
     exe, script = sys.argv[1], pathlib.Path(sys.argv[2])
-    args, want_exit = [], 0
+    args, want_exit, want_stderr = [], 0, []
     for line in script.read_text().splitlines():
         if line.startswith("#! args:"):
             args += line.split(":", 1)[1].split()
         elif line.startswith("#! exit:"):
             want_exit = int(line.split(":", 1)[1])
+        elif line.startswith("#! stderr:"):
+            want_stderr.append(line.split(":", 1)[1].strip())
     with tempfile.TemporaryDirectory() as tmp:
         settings = os.path.join(tmp, "settings.json")
         cmd = [exe, "--headless", "--settings", settings, "--script", str(script), *args]
@@ -32,6 +35,10 @@ def main() -> int:
     if run.returncode != want_exit:
         print(f"exit status {run.returncode}, expected {want_exit}")
         ok = False
+    for text in want_stderr:
+        if text not in run.stderr:
+            print(f"missing on stderr: {text}")
+            ok = False
     expected = script.with_suffix(".expected")
     if expected.exists():
         pos = 0

@@ -1,0 +1,242 @@
+// Scene data: what a scene file builds, and what a bad one does (a clear
+// error naming the file and the object, the old scene left running, nothing
+// of the bad file left behind).
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/fields.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace sc {
+namespace {
+
+using test::EngineTest;
+
+// Reads one required number, two optional fields and one object reference,
+// and writes its hooks to the debug log.
+class Linker : public Behaviour {
+public:
+    const char* class_name() const override { return "Linker"; }
+    void read_fields(const Fields& f) override {
+        speed = f.require_float("speed");
+        count = f.get_int("count", 3);
+        label = f.get_string("label", "none");
+        f.get_ref("buddy", buddy);
+    }
+    void awake() override { write_log("awake " + object().name()); }
+    void start() override { write_log("start " + object().name()); }
+    void update() override { ++updates; }
+    void on_destroy() override { write_log("destroy " + object().name()); }
+
+    float speed = 0;
+    int count = 0;
+    std::string label;
+    ObjectRef buddy;
+    int updates = 0;
+};
+
+class SceneLoader : public EngineTest {
+protected:
+    SceneLoader() { registry.add<Linker>("Linker"); }
+
+    // A scene whose objects must survive any failed load.
+    void load_old_scene() {
+        ASSERT_TRUE(load_fixture("old", R"({"objects": [
+            {"name": "keeper", "behaviours": [{"class": "Linker", "speed": 1}]}]})"))
+            << engine.last_load_error();
+        frames(1);
+        log.clear();
+    }
+};
+
+TEST_F(SceneLoader, BuildsNestedObjectsWithTagsTransformsComponentsAndBehaviours) {
+    ASSERT_TRUE(load_fixture("full", R"({"objects": [
+        {"name": "crane", "tag": "machine", "position": [2, 1], "rotation": 90, "scale": 2,
+         "sprite": {"image": "crane", "size": [3, 2], "color": [1, 0.5, 0.25, 1.5], "order": 7},
+         "collider": {"kind": "3d", "size": [3, 2], "trigger": true, "enabled": false},
+         "children": [
+            {"name": "hook", "position": [1, 0, 0.5],
+             "children": [{"name": "cable", "tag": "rope", "active": false}]}]},
+        {"name": "driver",
+         "behaviours": [{"class": "Linker", "speed": 2.5, "count": 4, "label": "x", "buddy": "later"},
+                        {"class": "Linker", "speed": 1, "enabled": false}]},
+        {"name": "later", "ui_button": {"size": [2, 1], "target": "driver", "op": "go"}}
+    ]})")) << engine.last_load_error();
+
+    GameObject* crane = engine.find("crane");
+    ASSERT_NE(crane, nullptr);
+    EXPECT_EQ(crane->tag(), "machine");
+    EXPECT_EQ(crane->local_scale(), (Vec3{2, 2, 2}));
+    EXPECT_FLOAT_EQ(crane->euler().z, 90);
+    const Sprite& s = crane->sprite();
+    EXPECT_EQ(s.order, 7);
+    EXPECT_FLOAT_EQ(s.color.a, 1.5f) << "stored unclamped";
+    EXPECT_EQ(s.size.x, 3);
+    const Collider& c = crane->collider();
+    EXPECT_EQ(c.kind, ColliderKind::Box3D);
+    EXPECT_TRUE(c.trigger);
+    EXPECT_FALSE(c.enabled);
+    EXPECT_FLOAT_EQ(c.size.z, 1) << "a 3D box given two sizes gets depth 1";
+
+    // Children in file order, local transforms composed with the parent's.
+    ASSERT_EQ(crane->child_count(), 1u);
+    GameObject* hook = crane->child(0);
+    EXPECT_EQ(hook->name(), "hook");
+    Vec3 w = hook->position();
+    EXPECT_NEAR(w.x, 2, 1e-5f);
+    EXPECT_NEAR(w.y, 3, 1e-5f);
+    EXPECT_NEAR(w.z, 1, 1e-5f);
+    GameObject* cable = engine.find("cable");
+    ASSERT_NE(cable, nullptr) << "an inactive object is still found by name";
+    EXPECT_EQ(cable->parent(), hook);
+    EXPECT_FALSE(cable->active_self());
+    EXPECT_EQ(engine.find_with_tag("rope"), nullptr) << "tag lookup sees active objects only";
+
+    GameObject* driver = engine.find("driver");
+    ASSERT_EQ(driver->behaviours().size(), 2u);
+    auto* on = static_cast<Linker*>(driver->behaviours()[0].get());
+    auto* off = static_cast<Linker*>(driver->behaviours()[1].get());
+    EXPECT_FLOAT_EQ(on->speed, 2.5f);
+    EXPECT_EQ(on->count, 4);
+    EXPECT_EQ(on->label, "x");
+    EXPECT_EQ(on->buddy.get(), engine.find("later")) << "a reference to an object further down the file";
+    EXPECT_EQ(off->count, 3) << "defaults apply";
+    EXPECT_EQ(off->label, "none");
+    EXPECT_FALSE(off->buddy);
+
+    EXPECT_EQ(engine.find("later")->ui_button().op, "go");
+
+    // "enabled": false: awake runs, start and update wait for the enable.
+    frames(2);
+    EXPECT_EQ(on->updates, 2);
+    EXPECT_EQ(off->updates, 0);
+    EXPECT_FALSE(off->started());
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "awake driver"), 2);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "start driver"), 1);
+    off->set_enabled(true);
+    frames(1);
+    EXPECT_TRUE(off->started());
+    EXPECT_EQ(off->updates, 1);
+}
+
+TEST_F(SceneLoader, EveryObjectExistsBeforeTheFirstAwake) {
+    // Each awake logs; the reference of the first object resolves to the last.
+    ASSERT_TRUE(load_fixture("order", R"({"objects": [
+        {"name": "a", "behaviours": [{"class": "Linker", "speed": 1, "buddy": "c"}]},
+        {"name": "b", "behaviours": [{"class": "Linker", "speed": 1}]},
+        {"name": "c", "behaviours": [{"class": "Linker", "speed": 1}]}]})"));
+    std::vector<std::string> want{"awake a", "awake b", "awake c"};
+    EXPECT_EQ(log.lines(), want) << "nothing starts during the load";
+    auto* a = static_cast<Linker*>(engine.find("a")->behaviours()[0].get());
+    EXPECT_EQ(a->buddy.get(), engine.find("c"));
+}
+
+TEST_F(SceneLoader, LoadingAnotherSceneDiscardsTheOldOneExceptSurvivors) {
+    load_old_scene();
+    GameObject& survivor = engine.create_object("survivor");
+    survivor.keep_across_scenes();
+    engine.create_object("child of survivor", &survivor);
+    ASSERT_TRUE(load_fixture("next", R"({"objects": [{"name": "fresh"}]})"));
+    EXPECT_EQ(engine.scene_name(), "next");
+    EXPECT_EQ(engine.find("keeper"), nullptr);
+    EXPECT_TRUE(log.contains("destroy keeper")) << "the old scene's behaviours hear their end";
+    EXPECT_NE(engine.find("fresh"), nullptr);
+    EXPECT_NE(engine.find("survivor"), nullptr);
+    EXPECT_NE(engine.find("child of survivor"), nullptr) << "children of a survivor survive with it";
+}
+
+TEST_F(SceneLoader, ARequestedSceneLoadsAtTheEndOfTheFrame) {
+    load_old_scene();
+    engine.load_scene("demo");
+    EXPECT_EQ(engine.scene_name(), "old");
+    EXPECT_NE(engine.find("keeper"), nullptr);
+    frames(1);
+    EXPECT_EQ(engine.scene_name(), "demo");
+    EXPECT_EQ(engine.find("keeper"), nullptr);
+    EXPECT_NE(engine.find("box"), nullptr);
+}
+
+struct BadScene {
+    const char* what;
+    const char* json;
+    const char* object;   // the object the message must name ("" for a file-level error)
+    const char* detail;   // and what it must say
+};
+
+const BadScene kBadScenes[] = {
+    {"malformed JSON", R"({"objects": [ {"name": "a"} )", "", "malformed JSON"},
+    {"not an object", R"([1, 2])", "", "one JSON object"},
+    {"unknown top-level key", R"({"objects": [], "objetcs": []})", "", "unknown key \"objetcs\""},
+    {"unknown object key", R"({"objects": [{"name": "a", "colour": [1, 1, 1]}]})", "a", "unknown object key \"colour\""},
+    {"unknown component key", R"({"objects": [{"name": "a", "sprite": {"colour": [1, 1, 1]}}]})", "a",
+     "unknown sprite key \"colour\""},
+    {"unknown behaviour class", R"({"objects": [{"name": "a", "behaviours": [{"class": "Nope"}]}]})", "a",
+     "unknown behaviour class \"Nope\""},
+    {"behaviour without a class", R"({"objects": [{"name": "a", "behaviours": [{"speed": 1}]}]})", "a",
+     "lacks its \"class\""},
+    {"missing required field", R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker"}]}]})", "a",
+     "missing required field \"speed\""},
+    {"behaviour field of the wrong type",
+     R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker", "speed": "fast"}]}]})", "a",
+     "field \"speed\" must be a number"},
+    {"object field of the wrong type", R"({"objects": [{"name": "a", "position": "left"}]})", "a",
+     "\"position\" must be an array"},
+    {"component field of the wrong type", R"({"objects": [{"name": "a", "collider": {"trigger": 1}}]})", "a",
+     "\"collider.trigger\" must be true or false"},
+    {"\"enabled\" of the wrong type",
+     R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker", "speed": 1, "enabled": "no"}]}]})", "a",
+     "\"enabled\" must be true or false"},
+    {"reference to an absent object",
+     R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker", "speed": 1, "buddy": "ghost"}]}]})", "a",
+     "\"ghost\""},
+    {"ui_button target absent", R"({"objects": [{"name": "a", "ui_button": {"target": "ghost", "op": "go"}}]})", "a",
+     "ui_button target \"ghost\""},
+    {"error deep in a child",
+     R"({"objects": [{"name": "a", "children": [{"name": "b", "children": [{"name": "c", "scale": "big"}]}]}]})",
+     "c", "\"scale\" must be an array"},
+    {"child without a name", R"({"objects": [{"name": "a", "children": [{"name": "b"}, {"tag": "x"}]}]})", "a",
+     "child 2 lacks a \"name\""},
+    {"object without a name", R"({"objects": [{"name": "a"}, {"name": ""}]})", "", "object 2 of \"objects\" lacks"},
+};
+
+TEST_F(SceneLoader, ABadFileIsAClearErrorAndLeavesTheOldSceneRunning) {
+    load_old_scene();
+    GameObject* keeper = engine.find("keeper");
+    auto* keeper_b = static_cast<Linker*>(keeper->behaviours()[0].get());
+    size_t objects = engine.objects().size();
+    for (const BadScene& c : kBadScenes) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_FALSE(load_fixture("bad", c.json));
+        const std::string& err = engine.last_load_error();
+        EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
+        if (*c.object) {
+            EXPECT_NE(err.find(std::string("object \"") + c.object + "\""), std::string::npos) << err;
+        }
+        EXPECT_NE(err.find(c.detail), std::string::npos) << err;
+        ASSERT_EQ(log.lines().size(), 1u) << "one error line, and no hook of the bad file ran";
+        EXPECT_EQ(log.lines()[0], "error: " + err);
+
+        EXPECT_EQ(engine.scene_name(), "old");
+        EXPECT_EQ(engine.objects().size(), objects) << "nothing of the bad file is left";
+        EXPECT_EQ(engine.find("a"), nullptr);
+        EXPECT_EQ(engine.find("keeper"), keeper);
+        EXPECT_EQ(keeper->behaviours().size(), 1u);
+    }
+    int before = keeper_b->updates;
+    frames(1);
+    EXPECT_EQ(keeper_b->updates, before + 1) << "the old scene goes on";
+}
+
+TEST_F(SceneLoader, AMissingSceneFileIsAnErrorNamingIt) {
+    load_old_scene();
+    EXPECT_FALSE(engine.load_scene_now("no_such_scene"));
+    EXPECT_NE(engine.last_load_error().find("no_such_scene.json"), std::string::npos) << engine.last_load_error();
+    EXPECT_EQ(engine.scene_name(), "old");
+}
+
+}  // namespace
+}  // namespace sc

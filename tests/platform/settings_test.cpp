@@ -1,0 +1,178 @@
+// The settings store: integers by key, every write atomic, a bad file set
+// aside with a warning.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/settings.hpp"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStore : public ::testing::Test {
+protected:
+    SettingsStore() {
+        dir = fs::temp_directory_path() /
+              ("sitecrew-settings-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "settings.json").string();
+    }
+    ~SettingsStore() override { fs::remove_all(dir); }
+
+    Settings open(const std::string& path) {
+        return Settings(path, [this](const std::string& w) { warnings.push_back(w); });
+    }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir;
+    std::string file;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(SettingsStore, ValuesPersistAcrossRunsAndAnAbsentKeyReadsZero) {
+    {
+        Settings s = open(file);
+        EXPECT_EQ(s.get("level2_saves"), 0);
+        EXPECT_FALSE(fs::exists(file)) << "reading writes nothing";
+        s.set("level2_saves", 1);
+        s.set("building_color", -4);
+        s.set("building_color", 3);
+    }
+    Settings again = open(file);
+    EXPECT_EQ(again.get("level2_saves"), 1);
+    EXPECT_EQ(again.get("building_color"), 3);
+    EXPECT_EQ(again.get("level3_saves"), 0);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(fs::exists(file + ".tmp")) << "no temporary file left behind";
+}
+
+TEST_F(SettingsStore, AWriteReplacesTheFileWholeAndNeverChangesTheOldOneInPlace) {
+    Settings s = open(file);
+    s.set("level2_saves", 1);
+    std::string old_text = read(file);
+    // Keep the old file open: a write that truncated or rewrote it in place
+    // would show through this handle (a crash then would leave it broken).
+    std::ifstream held(file, std::ios::binary);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    s.set("level2_saves", 0);
+    s.set("level3_saves", 1);
+
+    std::stringstream through_old;
+    through_old << held.rdbuf();
+    EXPECT_EQ(through_old.str(), old_text);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the new values arrive by rename";
+    Settings again = open(file);
+    EXPECT_EQ(again.get("level2_saves"), 0);
+    EXPECT_EQ(again.get("level3_saves"), 1);
+}
+
+TEST_F(SettingsStore, ACrashBetweenWriteAndRenameLeavesTheOldValue) {
+    open(file).set("building_color", 2);
+    // What a crash before the rename leaves: the old file and a temporary
+    // one, finished or cut short.
+    for (const char* tmp : {"{\"building_color\": 4}\n", "{\"building_co"}) {
+        SCOPED_TRACE(tmp);
+        write(file + ".tmp", tmp);
+        Settings after_crash = open(file);
+        EXPECT_EQ(after_crash.get("building_color"), 2);
+        EXPECT_TRUE(warnings.empty());
+        after_crash.set("building_color", 3);  // the next write goes through
+        EXPECT_EQ(open(file).get("building_color"), 3);
+        open(file).set("building_color", 2);
+    }
+}
+
+TEST_F(SettingsStore, ACorruptFileGivesAWarningAndDefaultsAndIsSetAside) {
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"level2_saves\": 1, \"lev"},
+        {"not an object", "[1, 2, 3]"},
+        {"not an integer", "{\"level2_saves\": \"yes\"}"},
+        {"a fraction", "{\"level2_saves\": 1.5}"},
+        {"out of range", "{\"level2_saves\": 4294967296}"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        warnings.clear();
+        write(file, c.text);
+
+        Settings s = open(file);
+        EXPECT_EQ(s.get("level2_saves"), 0);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
+        EXPECT_EQ(read(file + ".corrupt"), c.text) << "the bad file is kept as it was";
+
+        s.set("level3_saves", 1);
+        EXPECT_EQ(read(file + ".corrupt"), c.text) << "a later write does not touch it";
+        EXPECT_EQ(open(file).get("level3_saves"), 1);
+    }
+}
+
+TEST_F(SettingsStore, ASecondCorruptFileDoesNotReplaceTheFirst) {
+    write(file, "first {");
+    open(file);
+    write(file, "second {");
+    open(file);
+    EXPECT_EQ(read(file + ".corrupt"), "first {");
+    EXPECT_EQ(read(file + ".corrupt.1"), "second {");
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find(file + ".corrupt.1"), std::string::npos) << warnings[1];
+}
+
+TEST_F(SettingsStore, AFileUnderAMissingDirectoryIsCreatedOnTheFirstWrite) {
+    std::string deep = (dir / "a" / "b" / "settings.json").string();
+    Settings s = open(deep);
+    EXPECT_EQ(s.get("level2_saves"), 0);
+    EXPECT_TRUE(warnings.empty());
+    s.set("level2_saves", 1);
+    EXPECT_EQ(open(deep).get("level2_saves"), 1);
+}
+
+TEST_F(SettingsStore, AFailedWriteWarnsAndKeepsTheValueForThisRun) {
+    write((dir / "blocker").string(), "a file where a directory should be");
+    std::string impossible = (dir / "blocker" / "settings.json").string();
+    Settings s = open(impossible);
+    s.set("level2_saves", 1);
+    EXPECT_EQ(s.get("level2_saves"), 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot write"), std::string::npos) << warnings[0];
+}
+
+TEST_F(SettingsStore, AnEmptyPathKeepsValuesInMemoryOnly) {
+    Settings s = open("");
+    s.set("level2_saves", 1);
+    EXPECT_EQ(s.get("level2_saves"), 1);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+}  // namespace
+}  // namespace sc

@@ -1,0 +1,4 @@
+#! args: --scene demo
+#! exit: 1
+#! stderr: script:4: bad seconds "soon"
+wait soon
