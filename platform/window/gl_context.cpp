@@ -95,10 +95,10 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::str
 
 GlContext::~GlContext() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The video subsystem (and the GL driver it loaded) stays up for the rest
+    // of the process: a later context reuses it, and the driver's own
+    // allocations stay reachable instead of turning into unattributed leaks.
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 void GlContext::make_current() {

@@ -88,14 +88,7 @@ GLuint compile(GLenum type, const char* src, std::string* error) {
     return s;
 }
 
-uint8_t unit_byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 }  // namespace
-
-Rgba8 Rgba8::from(const Color& c) {
-    Color k = c.clamped();
-    return {unit_byte(k.r), unit_byte(k.g), unit_byte(k.b), unit_byte(k.a)};
-}
 
 QuadBatch::QuadBatch() {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, &error_);
@@ -182,7 +175,7 @@ void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, 
     float hx = std::sqrt(ax.x * ax.x + ax.y * ax.y);
     float hy = std::sqrt(ay.x * ay.x + ay.y * ay.y);
     auto mode = uint8_t(style.mode);
-    auto corner = unit_byte(style.corner);
+    auto corner = Rgba8::unit_byte(style.corner);
     auto soft = uint8_t(std::clamp(std::lround(style.soft * 4.0f), 0L, 255L));
     auto vertex = [&](float sx, float sy, float u, float v) {
         vertices_.push_back({c.x + sx * ax.x + sy * ay.x, c.y + sx * ax.y + sy * ay.y, u, v, sx * hx, sy * hy, hx, hy,

@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/window/rgba8.hpp"
 
 namespace sc {
-
-struct Rgba8 {
-    uint8_t r = 255, g = 255, b = 255, a = 255;
-    // The colour as drawn: clamped to 0..1 first, so stored values above 1 draw as 1.
-    static Rgba8 from(const Color& c);
-};
 
 enum class QuadMode : uint8_t {
     Texture = 0,       // texture * colour, edges clamped (no bleed from the far side)

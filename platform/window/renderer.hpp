@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/window/draw_list.hpp"
+#include "platform/window/gl_texture_loader.hpp"
 #include "platform/window/image.hpp"
 #include "platform/window/letterbox.hpp"
 #include "platform/window/particle_effects.hpp"
@@ -78,22 +79,30 @@ private:
         Vec2 vector(Vec2 v) const { return {ex.x * v.x + ey.x * v.y, ex.y * v.x + ey.y * v.y}; }
         float pixels_per_unit() const;
     };
-    struct SceneWatch {
-        bool changed = true;
-    };
 
     void watch(Engine& engine);
-    void load_scene_textures(const Engine& engine);
     void draw_sprite(Engine& engine, const GameObject& o, const Sprite& s, const Projection& proj);
     void draw_text(const GameObject& o, const Text& t, const Projection& proj);
     void draw_particles(const Engine& engine, const GameObject& o, const ParticleSystem& ps, const Projection& proj);
     void draw_ad_slots(Engine& engine);
+    // The object's place, angle and scale, read once per item.
+    struct Frame {
+        Vec2 position;
+        float cos = 1, sin = 0;
+        Vec2 scale{1, 1};
+        Vec2 world(float x, float y) const {
+            float sx = x * scale.x, sy = y * scale.y;
+            return {cos * sx - sin * sy, sin * sx + cos * sy};
+        }
+    };
+    static Frame frame_of(const GameObject& o);
     // A rectangle [x0, x1] x [y0, y1] in an object's own space.
-    void object_quad(const GameObject& o, const Projection& proj, float x0, float y0, float x1, float y1, GLuint texture,
+    void object_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, GLuint texture,
                      const UvRect& uv, Rgba8 color, const QuadStyle& style);
 
     Warn warn_;
     QuadBatch batch_;
+    GlTextureLoader loader_;
     TextureCache textures_;
     std::unique_ptr<FontAtlas> font_;
     bool font_tried_ = false;
@@ -105,8 +114,7 @@ private:
     int target_h_ = 0;
 
     Engine* watched_ = nullptr;
-    std::string watched_scene_;
-    std::shared_ptr<SceneWatch> scene_watch_;
+    std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sc

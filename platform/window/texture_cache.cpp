@@ -2,31 +2,34 @@
 
 #include <utility>
 
-#include "platform/window/image.hpp"
+#include "platform/engine.hpp"
 
 namespace sc {
 
-TextureCache::TextureCache(std::string asset_dir, Warn warn) : dir_(std::move(asset_dir)), warn_(std::move(warn)) {
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size_);
-}
+TextureCache::TextureCache(std::string asset_dir, TextureLoader& loader, Warn warn)
+    : dir_(std::move(asset_dir)), loader_(loader), warn_(std::move(warn)) {}
 
 TextureCache::~TextureCache() { clear(); }
 
-std::string TextureCache::path_for(const std::string& name) const {
-    if (dir_.empty() || name.empty() || name.size() > 200 || name.front() == '/') return {};
+bool is_safe_asset_name(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.front() == '/') return false;
     for (char c : name) {
         bool fine = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                     c == '-' || c == '.' || c == '/' || c == ' ';
-        if (!fine) return {};
+        if (!fine) return false;
     }
-    // No ".." segment: names stay inside the texture folder.
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return {};
+        if (name.compare(start, end - start, "..") == 0) return false;
         start = end + 1;
     }
+    return true;
+}
+
+std::string TextureCache::path_for(const std::string& name) const {
+    if (dir_.empty() || !is_safe_asset_name(name)) return {};
     return dir_ + "/textures/" + name + ".png";
 }
 
@@ -35,28 +38,12 @@ const Texture* TextureCache::get(const std::string& name) {
     if (it == textures_.end()) {
         Texture t;
         std::string path = path_for(name);
-        Image img;
         std::string error;
         if (path.empty()) {
             if (warn_ && !dir_.empty()) warn_("texture name not usable: \"" + name + "\"");
-        } else if (!Image::load_png(path, img, &error)) {
+        } else if (!loader_.load(path, t, &error)) {
+            t = {};
             if (warn_) warn_("missing texture " + error);
-        } else if (img.width > max_size_ || img.height > max_size_) {
-            if (warn_) warn_("texture too large for this GPU: " + path);
-        } else {
-            img.premultiply();
-            glGenTextures(1, &t.id);
-            glBindTexture(GL_TEXTURE_2D, t.id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         img.rgba.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            // Repeat for tiled sprites and scrolled offsets; the shader clamps the others.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            t.width = img.width;
-            t.height = img.height;
         }
         it = textures_.emplace(name, t).first;
     }
@@ -66,7 +53,7 @@ const Texture* TextureCache::get(const std::string& name) {
 void TextureCache::keep_only(const std::set<std::string>& names) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (names.count(it->first)) { ++it; continue; }
-        if (it->second.id) glDeleteTextures(1, &it->second.id);
+        if (it->second.id) loader_.release(it->second);
         it = textures_.erase(it);
     }
     for (const auto& n : names) get(n);
@@ -74,7 +61,7 @@ void TextureCache::keep_only(const std::set<std::string>& names) {
 
 void TextureCache::clear() {
     for (auto& [name, t] : textures_)
-        if (t.id) glDeleteTextures(1, &t.id);
+        if (t.id) loader_.release(t);
     textures_.clear();
 }
 
@@ -87,6 +74,23 @@ size_t TextureCache::loaded_count() const {
 bool TextureCache::is_loaded(const std::string& name) const {
     auto it = textures_.find(name);
     return it != textures_.end() && it->second.id != 0;
+}
+
+std::set<std::string> scene_images(const Engine& engine) {
+    std::set<std::string> names;
+    for (const auto& o : engine.objects()) {
+        if (o->destroying()) continue;
+        if (const Sprite* s = o->get<Sprite>()) {
+            if (!s->image.empty()) names.insert(s->image);
+            for (const auto& c : s->collection)
+                if (!c.empty()) names.insert(c);
+        }
+        if (const SpriteAnimation* a = o->get<SpriteAnimation>())
+            for (const auto& clip : a->clips)
+                for (const auto& f : clip.frames)
+                    if (!f.empty()) names.insert(f);
+    }
+    return names;
 }
 
 }  // namespace sc

@@ -1,11 +1,12 @@
 #pragma once
 // Sprite textures by image name, from `<asset_dir>/textures/<name>.png`.
-// A scene's textures are loaded when it loads and those it no longer uses
-// are released; a name first seen while drawing loads then. A name with no
-// file (or an unsafe one) is remembered as missing, so the disk is asked
-// once, and the renderer draws a placeholder for it.
-
-#include <GLES3/gl3.h>
+// A scene's textures load with it and those it no longer uses are released
+// (`keep_only` with `scene_images`); a name first seen while drawing loads
+// then. A name with no file (or an unsafe one) is remembered as missing, so
+// the disk is asked once, and the renderer draws a placeholder for it.
+//
+// The cache itself knows no GPU: a TextureLoader makes and frees the
+// textures, so the lifetime rules are the same on every backend.
 
 #include <functional>
 #include <map>
@@ -14,18 +15,27 @@
 
 namespace sc {
 
+class Engine;
+
 struct Texture {
-    GLuint id = 0;
+    unsigned id = 0;   // the GPU's name for it; 0 = none
     int width = 0;
     int height = 0;
+};
+
+class TextureLoader {
+public:
+    virtual ~TextureLoader() = default;
+    // Reads an image file into a texture; false (and a message) if it cannot.
+    virtual bool load(const std::string& path, Texture& out, std::string* error) = 0;
+    virtual void release(const Texture& t) = 0;
 };
 
 class TextureCache {
 public:
     using Warn = std::function<void(const std::string&)>;
-    // Needs a current GL context for its whole life. An empty asset_dir
-    // loads nothing (every sprite image is drawn as a placeholder).
-    explicit TextureCache(std::string asset_dir, Warn warn = {});
+    // An empty asset_dir loads nothing (every sprite image is a placeholder).
+    TextureCache(std::string asset_dir, TextureLoader& loader, Warn warn = {});
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -45,9 +55,17 @@ public:
 
 private:
     std::string dir_;
+    TextureLoader& loader_;
     Warn warn_;
-    int max_size_ = 0;
     std::map<std::string, Texture> textures_;   // id 0 = missing
 };
+
+// True for an asset name that stays inside its folder: letters, digits,
+// "_-. /", no ".." segment, not absolute, at most 200 characters.
+bool is_safe_asset_name(const std::string& name);
+
+// Every image the live objects can show: sprite images, sprite collections
+// and animation frames.
+std::set<std::string> scene_images(const Engine& engine);
 
 }  // namespace sc

@@ -16,7 +16,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
-    std::string asset_dir;        // built textures and sounds (textures/, sounds/)
+    std::string asset_dir;        // built textures and sounds (textures/NAME.png, sound/NAME.ogg)
 };
 
 // Runs the game in a window until it is closed or the game quits. Returns

@@ -1,0 +1,92 @@
+#include "platform/window/offscreen_capture.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <iostream>
+#include <set>
+
+namespace sc {
+
+namespace {
+
+// Each distinct warning once, on the error stream: the debug log belongs to
+// the game (scripts read it).
+Renderer::Warn once_to_stderr() {
+    auto seen = std::make_shared<std::set<std::string>>();
+    return [seen](const std::string& w) {
+        if (seen->insert(w).second) std::cerr << "sitecrew: " << w << "\n";
+    };
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenCapture> OffscreenCapture::create(const WindowOptions& options, std::string* error) {
+    GlContextOptions go;
+    go.width = options.width;
+    go.height = options.height;
+    go.hidden = true;
+    go.resizable = false;
+    go.vsync = false;
+    go.prefer_offscreen_driver = true;
+    auto ctx = GlContext::create(go, error);
+    if (!ctx) return nullptr;
+
+    std::unique_ptr<OffscreenCapture> c(new OffscreenCapture);
+    c->context_ = std::move(ctx);
+    c->width_ = options.width;
+    c->height_ = options.height;
+    c->render_options_.show_ad_slots = options.show_ad_slots;
+    glGenFramebuffers(1, &c->fbo_);
+    glGenRenderbuffers(1, &c->color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, c->color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, c->width_, c->height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, c->fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->color_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = "cannot make an off-screen framebuffer";
+        return nullptr;
+    }
+    c->renderer_ = std::make_unique<Renderer>(options.asset_dir, once_to_stderr());
+    if (!c->renderer_->ok()) {
+        if (error) *error = c->renderer_->error();
+        return nullptr;
+    }
+    return c;
+}
+
+OffscreenCapture::~OffscreenCapture() {
+    if (!context_) return;
+    context_->make_current();
+    renderer_.reset();
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+}
+
+void OffscreenCapture::draw(Engine& engine) {
+    context_->make_current();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    renderer_->draw(engine, width_, height_, render_options_);
+    drawn_ = true;
+}
+
+Image OffscreenCapture::image() {
+    if (!drawn_) return {};
+    context_->make_current();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return renderer_->read_view();
+}
+
+bool OffscreenCapture::save_png(const std::string& path, std::string* error) {
+    Image img = image();
+    if (img.empty()) {
+        if (error) *error = "nothing drawn yet";
+        return false;
+    }
+    return img.save_png(path, error);
+}
+
+std::unique_ptr<FrameCapture> make_frame_capture(const WindowOptions& options, std::string* error) {
+    return OffscreenCapture::create(options, error);
+}
+
+}  // namespace sc

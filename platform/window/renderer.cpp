@@ -1,0 +1,255 @@
+#include "platform/window/renderer.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/engine.hpp"
+#include "platform/window/font_atlas.hpp"
+
+namespace sc {
+
+namespace {
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Where the banner stands on a landscape phone: 320 x 50 points on a screen
+// 360 points high, centred at the top or bottom; in engine pixels.
+struct Slot {
+    float x, y, w, h;
+};
+Slot banner_slot(int sw, int sh, BannerPlace place) {
+    float k = float(sh) / 360.0f;
+    float w = std::min(320.0f * k, float(sw)), h = 50.0f * k;
+    float y = place == BannerPlace::Top ? float(sh) - h : 0.0f;
+    return {(float(sw) - w) / 2, y, w, h};
+}
+
+}  // namespace
+
+Renderer::Renderer(std::string asset_dir, Warn warn)
+    : warn_(std::move(warn)), textures_(std::move(asset_dir), loader_, warn_) {}
+
+Renderer::~Renderer() = default;
+
+float Renderer::Projection::pixels_per_unit() const { return length(ey); }
+
+Color Renderer::placeholder_color(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+    float hue = float(h % 360u) / 60.0f;
+    float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
+    float r = 0, g = 0, b = 0;
+    switch (int(hue)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+    }
+    // Soft pastel: mixed half way to white.
+    return {0.5f + 0.5f * r, 0.5f + 0.5f * g, 0.5f + 0.5f * b, 1};
+}
+
+void Renderer::watch(Engine& engine) {
+    if (watched_ == &engine) return;
+    watched_ = &engine;
+    *scene_changed_ = true;
+    std::weak_ptr<bool> flag = scene_changed_;
+    engine.on_scene_loaded([flag](const std::string&) {
+        if (auto f = flag.lock()) *f = true;
+    });
+}
+
+Renderer::Frame Renderer::frame_of(const GameObject& o) {
+    Frame f;
+    Vec3 p = o.position();
+    f.position = {p.x, p.y};
+    float a = o.euler().z * kDegToRad;
+    f.cos = std::cos(a);
+    f.sin = std::sin(a);
+    Vec3 s = o.lossy_scale();
+    f.scale = {s.x, s.y};
+    return f;
+}
+
+void Renderer::object_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1,
+                           GLuint texture, const UvRect& uv, Rgba8 color, const QuadStyle& style) {
+    Vec2 centre = f.world((x0 + x1) / 2, (y0 + y1) / 2);
+    Vec2 c = proj.point(f.position.x + centre.x, f.position.y + centre.y);
+    Vec2 ax = proj.vector(f.world((x1 - x0) / 2, 0));
+    Vec2 ay = proj.vector(f.world(0, (y1 - y0) / 2));
+    batch_.add(texture, c, ax, ay, uv, color, style);
+    ++stats_.quads;
+}
+
+void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOptions& options) {
+    watch(engine);
+    if (*scene_changed_) {
+        *scene_changed_ = false;
+        textures_.keep_only(scene_images(engine));
+    }
+    if (!font_tried_) {
+        font_tried_ = true;
+        font_ = std::make_unique<FontAtlas>(warn_);
+        if (!font_->ok()) font_.reset();
+    }
+    stats_ = {};
+    target_h_ = target_h;
+    const int sw = engine.screen_width(), sh = engine.screen_height();
+    view_ = Letterbox(target_w, target_h, sw, sh);
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target_w, target_h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (view_.width() <= 0 || view_.height() <= 0 || !ok()) return;
+
+    Color bg{0, 0, 0, 1};
+    if (GameObject* cam = engine.main_camera())
+        if (const Camera* c = cam->get<Camera>()) bg = c->background.clamped();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view_.x(), view_.gl_y(), view_.width(), view_.height());
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
+
+    batch_.begin(sw, sh, float(view_.width()) / float(sw));
+    Vec3 o0 = engine.world_to_screen({0, 0, 0});
+    Vec3 o1 = engine.world_to_screen({1, 0, 0});
+    Vec3 o2 = engine.world_to_screen({0, 1, 0});
+    Projection proj{{o0.x, o0.y}, {o1.x - o0.x, o1.y - o0.y}, {o2.x - o0.x, o2.y - o0.y}};
+
+    list_.build(engine);
+    for (const DrawItem& item : list_.items()) {
+        const GameObject& o = *item.object;
+        ++stats_.items;
+        switch (item.kind) {
+        case DrawItem::Kind::Sprite: draw_sprite(engine, o, *o.get<Sprite>(), proj); break;
+        case DrawItem::Kind::Particles: draw_particles(engine, o, *o.get<ParticleSystem>(), proj); break;
+        case DrawItem::Kind::Text: draw_text(o, *o.get<Text>(), proj); break;
+        }
+    }
+    tracker_.sweep();
+    if (options.show_ad_slots) draw_ad_slots(engine);
+    batch_.flush();
+    stats_.draw_calls = batch_.draw_calls();
+}
+
+void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s, const Projection& proj) {
+    const std::string* image = &s.current_image();
+    std::string frame;
+    if (const SpriteAnimation* a = o.get<SpriteAnimation>(); a && a->playing) {
+        frame = a->current_frame();
+        if (!frame.empty()) image = &frame;
+    }
+    float w = s.size.x, h = s.size.y;
+    float x0 = -w / 2, x1 = w / 2, y0 = -h / 2, y1 = h / 2;
+    UvRect uv;
+    QuadStyle style;
+    if (s.clipped) {
+        float cx = std::clamp(s.clip.x, 0.0f, 1.0f), cy = std::clamp(s.clip.y, 0.0f, 1.0f);
+        float cx1 = std::clamp(s.clip.x + s.clip.w, 0.0f, 1.0f), cy1 = std::clamp(s.clip.y + s.clip.h, 0.0f, 1.0f);
+        if (cx1 <= cx || cy1 <= cy) return;
+        x0 = -w / 2 + cx * w;
+        x1 = -w / 2 + cx1 * w;
+        y0 = -h / 2 + cy * h;
+        y1 = -h / 2 + cy1 * h;
+        uv = {cx, cx1, 1 - cy, 1 - cy1};
+    }
+    if (s.tiled && s.tile.x > 0 && s.tile.y > 0) {
+        // From the bottom-left corner, one texture every tile.
+        uv.left = (x0 + w / 2) / s.tile.x;
+        uv.right = (x1 + w / 2) / s.tile.x;
+        uv.bottom = 1 - (y0 + h / 2) / s.tile.y;
+        uv.top = 1 - (y1 + h / 2) / s.tile.y;
+        style.mode = QuadMode::TextureWrap;
+    }
+    if (!s.material.empty()) {
+        Vec2 off = engine.material(s.material).texture_offset;
+        uv.left += off.x;
+        uv.right += off.x;
+        uv.bottom -= off.y;
+        uv.top -= off.y;
+        style.mode = QuadMode::TextureWrap;
+    }
+    Frame f = frame_of(o);
+    if (image->empty()) {
+        object_quad(f, proj, x0, y0, x1, y1, 0, uv, Rgba8::from(s.color), {QuadMode::Shape, 0, 0});
+        return;
+    }
+    const Texture* t = textures_.get(*image);
+    if (!t) {
+        ++stats_.placeholders;
+        object_quad(f, proj, x0, y0, x1, y1, 0, uv, Rgba8::times(s.color, placeholder_color(*image)),
+                    {QuadMode::Shape, 0.3f, 0});
+        return;
+    }
+    object_quad(f, proj, x0, y0, x1, y1, t->id, uv, Rgba8::from(s.color), style);
+}
+
+void Renderer::draw_text(const GameObject& o, const Text& t, const Projection& proj) {
+    if (!font_ || t.size <= 0) return;
+    float k = t.size / font_->line_height();   // world units per font pixel
+    float wrap = t.width > 0 ? t.width / k : 0;
+    Frame f = frame_of(o);
+    Rgba8 color = Rgba8::from(t.color);
+    for (const FontAtlas::Placed& g : font_->layout(t.text, wrap))
+        object_quad(f, proj, g.x0 * k, g.y0 * k, g.x1 * k, g.y1 * k, font_->texture(), {g.u0, g.u1, g.v1, g.v0}, color,
+                    {QuadMode::Glyph, 0, 0});
+}
+
+void Renderer::draw_particles(const Engine& engine, const GameObject& o, const ParticleSystem& ps,
+                              const Projection& proj) {
+    auto state = tracker_.state(o, ps, engine.time().time);
+    if (!state) return;
+    particles_.clear();
+    emit_particles(particle_look(ps.effect, o.name()), *state, particles_);
+    float ppu = proj.pixels_per_unit();
+    for (const Particle& p : particles_) {
+        float a = p.angle * kDegToRad, c = std::cos(a), s = std::sin(a);
+        Vec2 centre = proj.point(p.position.x, p.position.y);
+        Vec2 ax = proj.vector({c * p.half.x, s * p.half.x});
+        Vec2 ay = proj.vector({-s * p.half.y, c * p.half.y});
+        float soft = p.soft * std::min(p.half.x, p.half.y) * ppu;
+        batch_.add(0, centre, ax, ay, {}, Rgba8::from(p.color), {QuadMode::Shape, p.corner, soft});
+        ++stats_.quads;
+    }
+}
+
+void Renderer::draw_ad_slots(Engine& engine) {
+    const int sw = engine.screen_width(), sh = engine.screen_height();
+    auto outline = [&](Slot r, float alpha) {
+        batch_.add(0, {r.x + r.w / 2, r.y + r.h / 2}, {r.w / 2, 0}, {0, r.h / 2}, {}, Rgba8::from({1, 1, 1, alpha}),
+                   {QuadMode::Outline, 0, 0});
+        ++stats_.quads;
+    };
+    // The full-screen ads cover the whole view.
+    outline({4, 4, float(sw) - 8, float(sh) - 8}, 0.35f);
+    BannerPlace place = BannerPlace::Bottom;
+    bool visible = false;
+    if (auto* ads = dynamic_cast<OfflineDisplayAds*>(engine.ads().display)) {
+        place = ads->banner_place;
+        visible = ads->banner_visible;
+    }
+    outline(banner_slot(sw, sh, place), visible ? 0.8f : 0.35f);
+}
+
+Image Renderer::read_view() const {
+    Image img;
+    if (view_.width() <= 0 || view_.height() <= 0) return img;
+    img.width = view_.width();
+    img.height = view_.height();
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(view_.x(), view_.gl_y(), img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    img.flip_rows();
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace sc

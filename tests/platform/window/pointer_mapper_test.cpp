@@ -1,0 +1,97 @@
+// Mouse and touch into the engine's input: one primary pointer, every finger
+// a touch, releases that arrive with their press kept for the next frame.
+
+#include <gtest/gtest.h>
+
+#include "platform/window/pointer_mapper.hpp"
+
+namespace sc {
+namespace {
+
+class PointerMapperTest : public ::testing::Test {
+protected:
+    PointerMapperTest() { map.set_view(Letterbox(1280, 720, 1920, 1080)); }
+    // The engine's end of frame, then the next frame's start.
+    void next_frame() {
+        in.end_frame();
+        map.begin_frame(in);
+    }
+    Input in;
+    PointerMapper map;
+};
+
+TEST_F(PointerMapperTest, MousePressMoveReleaseInEnginePixels) {
+    map.mouse_down(in, 640, 360);
+    EXPECT_TRUE(in.pointer_down);
+    EXPECT_TRUE(in.pointer_held);
+    EXPECT_EQ(in.pointer, (Vec2{960, 540}));
+    next_frame();
+    map.mouse_move(in, 0, 0);
+    EXPECT_EQ(in.pointer, (Vec2{0, 1080}));
+    map.mouse_up(in, 0, 0);
+    EXPECT_TRUE(in.pointer_up);
+    EXPECT_FALSE(in.pointer_held);
+    EXPECT_TRUE(in.touches.empty()) << "a mouse is not a finger";
+}
+
+TEST_F(PointerMapperTest, AClickWithinOneFrameIsSeenAsAPressThenARelease) {
+    map.mouse_down(in, 100, 100);
+    map.mouse_up(in, 100, 100);
+    EXPECT_TRUE(in.pointer_down);
+    EXPECT_TRUE(in.pointer_held) << "the release waits for the next frame";
+    next_frame();
+    EXPECT_TRUE(in.pointer_up);
+    EXPECT_FALSE(in.pointer_held);
+
+    map.finger_down(in, 7, 100, 100);
+    map.finger_up(in, 7, 100, 100);
+    ASSERT_EQ(in.touches.size(), 1u);
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Began);
+    next_frame();
+    ASSERT_EQ(in.touches.size(), 1u);
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.pointer_up);
+    next_frame();
+    EXPECT_TRUE(in.touches.empty());
+}
+
+TEST_F(PointerMapperTest, EveryFingerIsATouchAndTheFirstDrivesThePointer) {
+    map.finger_down(in, 1001, 320, 360);
+    map.finger_down(in, 1002, 960, 360);
+    ASSERT_EQ(in.touches.size(), 2u);
+    EXPECT_EQ(in.touches[0].finger, 0);
+    EXPECT_EQ(in.touches[1].finger, 1);
+    EXPECT_EQ(in.touches[1].position, (Vec2{1440, 540}));
+    EXPECT_EQ(in.pointer, (Vec2{480, 540}));
+    next_frame();
+    map.finger_move(in, 1002, 640, 0);
+    EXPECT_EQ(in.pointer, (Vec2{480, 540})) << "the second finger does not move the pointer";
+    EXPECT_EQ(in.touches[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Stationary);
+    // The mouse is ignored while a finger holds the pointer.
+    map.mouse_down(in, 0, 0);
+    EXPECT_FALSE(in.pointer_down);
+
+    map.finger_up(in, 1001, 320, 360);
+    EXPECT_TRUE(in.pointer_up);
+    next_frame();
+    ASSERT_EQ(in.touches.size(), 1u);
+    // A new finger takes the free number and the free pointer.
+    map.finger_down(in, 1003, 0, 0);
+    EXPECT_EQ(in.touches.back().finger, 0);
+    EXPECT_TRUE(in.pointer_down);
+}
+
+TEST_F(PointerMapperTest, LosingTheWindowLetsEverythingGo) {
+    map.finger_down(in, 5, 10, 10);
+    next_frame();
+    map.release_all(in);
+    EXPECT_FALSE(in.pointer_held);
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Cancelled);
+    map.finger_up(in, 5, 10, 10);   // its late release is ignored
+    next_frame();
+    EXPECT_TRUE(in.touches.empty());
+}
+
+}  // namespace
+}  // namespace sc

@@ -1,0 +1,229 @@
+// The renderer on a real GL ES context (SDL's off-screen driver, Mesa's
+// software rasteriser): what it draws lands where the engine puts it, in
+// front or behind by sorting order, and every scene of the game draws.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/window/offscreen_capture.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Px {
+    int r, g, b;
+};
+
+class RendererTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);   // no display needed
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.asset_dir = SC_ASSET_DIR;
+        std::string error;
+        capture = OffscreenCapture::create(o, &error);
+        ASSERT_TRUE(capture) << error;
+    }
+    // The pixel showing world point (x, y) with the default camera (half height 5 at the origin).
+    Px at(float x, float y) {
+        int px = int((x / (2 * 5 * 16.0f / 9) + 0.5f) * 1280);
+        int py = int((0.5f - y / 10) * 720);
+        const uint8_t* p = shot.at(px, py);
+        return p ? Px{p[0], p[1], p[2]} : Px{-1, -1, -1};
+    }
+    void draw() {
+        capture->draw(engine);
+        shot = capture->image();
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+    }
+    std::unique_ptr<OffscreenCapture> capture;
+    Image shot;
+};
+
+#define EXPECT_PX(p, R, G, B)                                     \
+    do {                                                          \
+        Px q = (p);                                               \
+        EXPECT_NEAR(q.r, R, 8) << "g " << q.g << " b " << q.b;    \
+        EXPECT_NEAR(q.g, G, 8) << "r " << q.r << " b " << q.b;    \
+        EXPECT_NEAR(q.b, B, 8) << "r " << q.r << " g " << q.g;    \
+    } while (0)
+
+const char* kShapes = R"({"objects": [
+  {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0, 0, 0, 1]}},
+  {"name": "red", "position": [-4, 0], "sprite": {"size": [2, 2], "color": [2, 0, 0, 1], "order": 1}},
+  {"name": "blue", "position": [-3.5, 0], "sprite": {"size": [1, 1], "color": [0, 0, 1, 1], "order": 5}},
+  {"name": "green", "position": [-4, 0], "sprite": {"size": [3, 0.5], "color": [0, 1, 0, 1], "order": -1}},
+  {"name": "pole", "position": [3, 0], "rotation": 90, "sprite": {"size": [4, 0.4], "color": [1, 1, 0, 1]}},
+  {"name": "half", "position": [0, 3], "sprite": {"size": [2, 2], "color": [1, 0, 1, 1], "clip": [0, 0, 0.5, 1]}},
+  {"name": "big", "position": [0, -3], "scale": 2, "sprite": {"size": [0.5, 0.5], "color": [0, 1, 1, 1]}},
+  {"name": "dim", "position": [6, 3], "sprite": {"size": [1, 1], "color": [1, 1, 1, 0.5]}}
+]})";
+
+TEST_F(RendererTest, ShapesLandAtTheirPlaceInSortingOrderWithColoursClamped) {
+    ASSERT_TRUE(load_fixture("shapes", kShapes));
+    draw();
+    EXPECT_PX(at(-4.7f, 0.6f), 255, 0, 0);    // red, its stored 2 drawn as 1
+    EXPECT_PX(at(-3.5f, 0), 0, 0, 255);       // blue in front of red
+    EXPECT_PX(at(-4.7f, 0), 255, 0, 0);       // red in front of green
+    EXPECT_PX(at(-5.3f, 0), 0, 255, 0);       // green where nothing covers it
+    EXPECT_PX(at(3, 1.5f), 255, 255, 0);      // the pole stands upright
+    EXPECT_PX(at(4.5f, 0), 0, 0, 0);
+    EXPECT_PX(at(-0.5f, 3), 255, 0, 255);     // the clipped sprite's left half
+    EXPECT_PX(at(0.5f, 3), 0, 0, 0);
+    EXPECT_PX(at(0.4f, -3.4f), 0, 255, 255);  // scaled up twice
+    EXPECT_PX(at(6, 3), 128, 128, 128);       // half alpha over black
+    EXPECT_PX(at(-8.5f, 4.5f), 0, 0, 0);      // the background
+}
+
+TEST_F(RendererTest, TexturesTextAndParticlesDraw) {
+    ASSERT_TRUE(load_fixture("mix", R"({"objects": [
+      {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"background": [0, 0, 0, 1]}},
+      {"name": "play", "position": [-5, 0], "sprite": {"image": "btn_play", "size": [2.6, 2.6]}},
+      {"name": "label", "position": [0, 3], "text": {"text": "Site Crew", "size": 1.5, "color": [1, 1, 1, 1]}},
+      {"name": "pr1", "position": [4, 0], "particles": {"duration": 1, "lifetime": 1.5, "play_on_awake": true}}
+    ]})"));
+    frames(12);
+    draw();
+    EXPECT_EQ(capture->renderer().stats().placeholders, 0u);
+    auto lit = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float x = x0; x <= x1; x += 0.05f)
+            for (float y = y0; y <= y1; y += 0.05f) {
+                Px p = at(x, y);
+                n += p.r + p.g + p.b > 60;
+            }
+        return n;
+    };
+    EXPECT_GT(lit(-5.5f, -0.5f, -4.5f, 0.5f), 300) << "the texture";
+    EXPECT_GT(lit(-3, 2.5f, 3, 3.5f), 100) << "the text";
+    EXPECT_GT(lit(2, -2, 6, 2), 20) << "the cheer burst";
+    EXPECT_EQ(lit(-8, -4.5f, -7, -3.5f), 0);
+}
+
+TEST_F(RendererTest, AnImageWithNoFileDrawsAPlaceholderAndTexturesGoWithTheirScene) {
+    ASSERT_TRUE(load_fixture("a", R"({"objects": [
+      {"name": "x", "sprite": {"image": "no_such_image"}},
+      {"name": "y", "sprite": {"image": "btn_play"}}]})"));
+    draw();
+    EXPECT_EQ(capture->renderer().stats().placeholders, 1u);
+    EXPECT_TRUE(capture->renderer().textures().is_loaded("btn_play"));
+    ASSERT_TRUE(load_fixture("b", R"({"objects": [{"name": "z", "sprite": {"image": "lock"}}]})"));
+    draw();
+    EXPECT_FALSE(capture->renderer().textures().is_loaded("btn_play"));
+    EXPECT_EQ(capture->renderer().textures().loaded_count(), 1u);
+}
+
+// Coarse properties of a picture: how many colours, how much of it is one colour.
+struct Coarse {
+    size_t colours = 0;
+    double top_share = 0;
+};
+Coarse coarse(const Image& img) {
+    std::map<uint32_t, size_t> count;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 16)   // every fourth pixel
+        ++count[uint32_t(img.rgba[i] >> 3) << 10 | uint32_t(img.rgba[i + 1] >> 3) << 5 | uint32_t(img.rgba[i + 2] >> 3)];
+    size_t total = 0, top = 0;
+    for (auto& [c, n] : count) {
+        total += n;
+        top = std::max(top, n);
+    }
+    return {count.size(), total ? double(top) / double(total) : 1.0};
+}
+
+TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
+    std::vector<std::string> scenes;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    ASSERT_FALSE(scenes.empty());
+    std::sort(scenes.begin(), scenes.end());
+    fs::path out = fs::temp_directory_path() / "sitecrew-scene-shots";
+    fs::create_directories(out);
+    for (const std::string& name : scenes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
+        seconds(1.5f);
+        draw();
+        std::string error;
+        EXPECT_TRUE(shot.save_png((out / (name + ".png")).string(), &error)) << error;
+        Coarse c = coarse(shot);
+        EXPECT_GT(c.colours, 20u) << "a nearly blank picture: " << (out / (name + ".png"));
+        EXPECT_LT(c.top_share, 0.97) << (out / (name + ".png"));
+        EXPECT_GT(capture->renderer().stats().items, 3u);
+    }
+}
+
+TEST_F(RendererTest, EveryImageTheScenesNameHasATexture) {
+    std::map<std::string, std::set<std::string>> missing;   // image -> scenes
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes")) {
+        if (f.path().extension() != ".json") continue;
+        std::string name = f.path().stem().string();
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
+        for (const std::string& image : scene_images(engine))
+            if (!fs::exists(std::string(SC_ASSET_DIR "/textures/") + image + ".png")) missing[image].insert(name);
+    }
+    std::string list;
+    for (auto& [image, scenes] : missing) {
+        list += "\n  " + image + " (";
+        for (auto& s : scenes) list += (s == *scenes.begin() ? "" : ", ") + s;
+        list += ")";
+    }
+    EXPECT_TRUE(missing.empty()) << "images with no texture in assets/art:" << list;
+}
+
+// Asks the game to quit after a number of frames.
+class QuitAfter : public Behaviour {
+public:
+    explicit QuitAfter(int frames) : left_(frames) {}
+    const char* class_name() const override { return "QuitAfter"; }
+    void update() override {
+        if (--left_ == 0) engine().quit();
+    }
+
+private:
+    int left_;
+};
+
+TEST_F(RendererTest, TheWindowRunsTheMainMenuUntilTheGameQuits) {
+    capture.reset();
+    ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "mainmenu")) << engine.last_load_error();
+    engine.create_object("quitter").add_behaviour<QuitAfter>(20);
+    WindowOptions o;
+    o.asset_dir = SC_ASSET_DIR;
+    EXPECT_EQ(run_window(engine, o), 0);
+    EXPECT_GT(engine.time().frame, 19u);
+    EXPECT_GT(engine.time().real_time, 0.0f);
+}
+
+TEST(RenderCommand, RenderedHeadlessRunSavesTheMainMenu) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    fs::path dir = fs::temp_directory_path() / ("sitecrew-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "shot.sc") << "wait 1\nshot " << (dir / "menu.png").string() << "\n";
+    std::string cmd = std::string("'") + SC_SITECREW + "' --headless --render --scene mainmenu --script '" +
+                      (dir / "shot.sc").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    Image img;
+    std::string error;
+    ASSERT_TRUE(Image::load_png((dir / "menu.png").string(), img, &error)) << error;
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    Coarse c = coarse(img);
+    EXPECT_GT(c.colours, 30u);
+    EXPECT_LT(c.top_share, 0.9);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sc
