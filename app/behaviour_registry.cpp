@@ -11,10 +11,15 @@
 #include "core/sounding.hpp"
 #include "core/sprite_button.hpp"
 // --- ads ---
+#include "ads/zelo_ads_manager.hpp"
 // --- frontend ---
+#include "frontend/mainmenu.hpp"
+#include "frontend/scene1.hpp"
 // --- scenes ---
 #include "scenes/job1/drag_mix_ingredients.hpp"
+#include "scenes/job1/scene2.hpp"
 #include "scenes/job1/scene2_items.hpp"
+#include "scenes/job1/scene2_zones.hpp"
 #include "scenes/job1/scene3_items.hpp"
 #include "scenes/job1/scene4_items.hpp"
 #include "scenes/job1/scene5_items.hpp"
@@ -41,10 +46,16 @@ Registry game_registry() {
     r.add<LoopRotate>("LoopRotate");
     r.add<RotateAxix>("RotateAxix");
     // --- ads ---
+    r.add<ZeloAdsManager>("ZeloAdsManager");
     // --- frontend ---
+    r.add<mainmenu>("mainmenu");
+    r.add<scene1>("scene1");
     // --- scenes ---
     r.add<drag2>("drag2");
     r.add<drag2a>("drag2a");
+    r.add<scene2>("scene2");
+    r.add<colider2>("colider2");
+    r.add<CementTopLayer>("CementTopLayer");
     r.add<drag3>("drag3");
     r.add<drag3a>("drag3a");
     r.add<drag4>("drag4");
