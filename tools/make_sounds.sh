@@ -1,0 +1,381 @@
+#!/usr/bin/env bash
+# Makes the game's sounds from nothing but espeak-ng (voices), sox (synthesis
+# and effects) and oggenc (Ogg Vorbis, mono, 22050 Hz, quality 3).
+#
+#   tools/make_sounds.sh OUT_DIR     writes OUT_DIR/NAME.ogg for every sound
+#   tools/make_sounds.sh --list      prints the names of the sounds it makes
+#
+# The sounds:
+#   greet1 .. greet10   spoken cheers, one short phrase each
+#   task1 .. task10     short happy jingles
+#   click               the pick-up pop
+#   mixer, truck_move, truck_idle, crane, spray, water_pump, music   loops
+# and, as copies, the other names the scene data knows them by (ALIASES).
+# Every sound peaks at -6 dBFS, so that several can play together without
+# clipping.  A loop repeats without a click: its tones are whole cycles of the
+# loop's length and are taken from the steady middle of a longer render (no
+# filter start-up at the seam), its noise is cross-faded with the noise that
+# follows the loop's end, and the music's ringing tail is folded back onto its
+# start, exactly what continued playing would put there.  Nothing fades out at
+# the seam.
+#
+# Runs are repeatable (sox -R, fixed Ogg serial numbers): the same tools give
+# the same files.  Sounds newer than this script are kept (FORCE=1 remakes
+# all).  A failure names the sound, leaves no partial file behind and exits 1.
+set -euo pipefail
+
+me=$(basename "$0")
+RATE=22050
+QUALITY=3
+LOOP=2          # seconds of the machine loops
+XFADE=5512      # samples (1/4 s) of noise cross-faded across a loop's seam
+LEAD=11025      # samples made and dropped before a noise, while filters settle
+
+GREETS=(
+  "Great job!"
+  "Well done!"
+  "Super!"
+  "Awesome!"
+  "Fantastic!"
+  "Good work!"
+  "Bravo!"
+  "Yay!"
+  "Excellent!"
+  "Wonderful!"
+)
+# Jingle notes: the quick notes, then the final chord after the colon.
+JINGLES=(
+  "C5 E5 G5 : C6 G5 E5"
+  "G4 C5 E5 : G5 E5 C5"
+  "C5 D5 E5 G5 : C6 G5 E5"
+  "E5 G5 A5 : C6 A5 E5"
+  "C5 G5 E5 : C6 G5 C5"
+  "D5 F#5 A5 : D6 A5 F#5"
+  "G5 E5 G5 : C6 G5 E5"
+  "C5 E5 G5 E5 : C6 G5 E5"
+  "A4 C5 E5 : A5 E5 C5"
+  "F5 A5 C6 : F6 C6 A5"
+)
+LOOPS=(mixer truck_move truck_idle crane spray water_pump music)
+# Other names the scene data uses for the same sounds: NAME=SOURCE, written
+# as copies of SOURCE.
+ALIASES=(
+  voice_great_job=greet1 voice_well_done=greet2 voice_super=greet3
+  voice_awesome=greet4 voice_fantastic=greet5 voice_good_work=greet6
+  voice_bravo=greet7 voice_yay=greet8 voice_excellent=greet9
+  voice_wonderful=greet10
+  cheer_chime1=task1 cheer_chime2=task2 cheer_chime3=task3 cheer_chime4=task4
+  cheer_chime5=task5 cheer_chime6=task6 cheer_chime7=task7 cheer_chime8=task8
+  cheer_chime9=task9 cheer_chime10=task10
+  mixer_grinding=mixer truck_engine_driving=truck_move truck_engine_idle=truck_idle
+)
+
+names() {
+  local i
+  for i in $(seq 1 10); do echo "greet$i"; done
+  for i in $(seq 1 10); do echo "task$i"; done
+  echo click
+  printf '%s\n' "${LOOPS[@]}"
+}
+
+all_names() {
+  names
+  local a
+  for a in "${ALIASES[@]}"; do echo "${a%%=*}"; done
+}
+
+if [ "${1:-}" = "--list" ]; then all_names; exit 0; fi
+[ $# -eq 1 ] || { echo "usage: $me OUT_DIR | --list" >&2; exit 2; }
+out=${1%/}
+
+die() { echo "$me: error: $*" >&2; exit 1; }
+for tool in espeak-ng sox oggenc oggdec; do
+  command -v "$tool" >/dev/null 2>&1 || die "$tool not found (tools/deps.sh installs espeak-ng, sox and vorbis-tools)"
+done
+mkdir -p "$out" || die "cannot create output directory '$out'"
+
+self="$0"
+todo=()
+while read -r name; do
+  ogg="$out/$name.ogg"
+  if [ "${FORCE:-0}" = 1 ] || [ ! -s "$ogg" ] || [ "$self" -nt "$ogg" ]; then todo+=("$name"); fi
+done < <(names)
+copy_aliases() {
+  local a name src
+  for a in "${ALIASES[@]}"; do
+    name=${a%%=*} src=${a#*=}
+    if [ ! -s "$out/$name.ogg" ] || [ "$out/$src.ogg" -nt "$out/$name.ogg" ]; then
+      { cp -f "$out/$src.ogg" "$out/.$name.ogg.tmp" && mv -f "$out/.$name.ogg.tmp" "$out/$name.ogg"; } \
+        || die "cannot write $out/$name.ogg"
+    fi
+  done
+}
+if [ ${#todo[@]} -eq 0 ]; then
+  copy_aliases
+  echo "$me: all sounds up to date in $out"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- helpers ---------------------------------------------------------------
+# Intermediate files are 32-bit float WAV, so that mixing never clips before
+# the final normalisation.
+S() { sox -R -q "$@"; }
+F=(-r "$RATE" -c 1 -e floating-point -b 32)
+
+# Lengths are counted in samples ("NNNs" for sox), so that a loop is exactly
+# LOOP seconds and pieces join without a sample gained or lost.
+LOOP_S=$((LOOP * RATE))
+
+# periodic OUT SYNTH_ARGS... -- EFFECTS...: a tone of LOOP seconds whose
+# frequencies are whole cycles of LOOP; rendered for twice as long and the
+# second half kept, so that the filters are in their steady state at the seam.
+periodic() {
+  local outf=$1; shift
+  local synth=() fx=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do synth+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  fx=("$@")
+  S -r "$RATE" -n "${F[@]}" "$outf" synth "$((2 * LOOP_S))s" "${synth[@]}" remix - "${fx[@]}" trim "${LOOP_S}s" "${LOOP_S}s"
+}
+
+# noise OUT TYPE EFFECTS...: LOOP seconds of noise that continues across its
+# own seam: LOOP + XFADE seconds are made (after a lead-in that lets the
+# filters settle) and the part after LOOP is cross-faded over the start.
+noise() {
+  local outf=$1 type=$2; shift 2
+  local raw="$outf.raw.wav"
+  S -r "$RATE" -n "${F[@]}" "$raw" synth "$((LEAD + LOOP_S + XFADE))s" "$type" "$@" trim "${LEAD}s"
+  seam "$raw" "$outf" "$LOOP_S" "$XFADE"
+  rm -f "$raw"
+}
+
+# seam IN OUT L X (samples): IN is at least L + X long; OUT is L long, its
+# first X samples an equal-power cross-fade of IN's start (fading in) and of
+# the X samples after L (fading out), so OUT's end runs on into its start.
+seam() {
+  local in=$1 outf=$2 l=$3 x=$4
+  S "$in" "${F[@]}" "$outf.h.wav" trim 0s "${x}s" fade q "${x}s"
+  S "$in" "${F[@]}" "$outf.t.wav" trim "${l}s" "${x}s" fade q 0s "${x}s" "${x}s"
+  S "$in" "${F[@]}" "$outf.r.wav" trim "${x}s" "$((l - x))s"
+  S -m -v 1 "$outf.h.wav" -v 1 "$outf.t.wav" "${F[@]}" "$outf.s.wav"
+  S "$outf.s.wav" "$outf.r.wav" "${F[@]}" "$outf"
+  rm -f "$outf.h.wav" "$outf.t.wav" "$outf.r.wav" "$outf.s.wav"
+}
+
+# fold IN OUT L (samples): IN is L samples of music followed by its ringing
+# tail (shorter than L); the tail is added onto the start, as a loop that goes
+# on playing would sound.
+fold() {
+  local in=$1 outf=$2 l=$3 tail
+  tail=$(( $(soxi -s "$in") - l ))
+  S "$in" "${F[@]}" "$outf.h.wav" trim 0s "${tail}s"
+  S "$in" "${F[@]}" "$outf.t.wav" trim "${l}s"
+  S "$in" "${F[@]}" "$outf.r.wav" trim "${tail}s" "$((l - tail))s"
+  S -m -v 1 "$outf.h.wav" -v 1 "$outf.t.wav" "${F[@]}" "$outf.s.wav"
+  S "$outf.s.wav" "$outf.r.wav" "${F[@]}" "$outf"
+  rm -f "$outf.h.wav" "$outf.t.wav" "$outf.r.wav" "$outf.s.wav"
+}
+
+# mix OUT VOL FILE [VOL FILE ...]
+mix() {
+  local outf=$1; shift
+  local args=()
+  while [ $# -gt 0 ]; do args+=(-v "$1" "$2"); shift 2; done
+  if [ ${#args[@]} -eq 2 ]; then S "${args[1]}" "${F[@]}" "$outf" vol "${args[0]#-v}"
+  else S -m "${args[@]}" "${F[@]}" "$outf"; fi
+}
+
+# finish IN NAME: peak at -6 dBFS, 16-bit, then Ogg Vorbis into OUT_DIR.
+# Lossy coding raises the peaks of noisy sounds; when the decoded file peaks
+# above -5 dBFS it is made again with that much less gain.
+finish() {
+  local in=$1 name=$2 level=-6 peak
+  encode "$in" "$name" "$level"
+  oggdec -Q -o "$work/$name.check.wav" "$out/.$name.ogg.tmp"
+  peak=$(sox "$work/$name.check.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }')
+  if awk -v p="$peak" 'BEGIN { exit !(p > -5) }'; then
+    level=$(awk -v l="$level" -v p="$peak" 'BEGIN { printf "%.2f", 2 * l - p }')
+    encode "$in" "$name" "$level"
+  fi
+  mv -f "$out/.$name.ogg.tmp" "$out/$name.ogg"
+}
+
+encode() {   # IN NAME LEVEL_DB
+  S "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$work/$2.final.wav" gain -n "$3"
+  oggenc -Q -q "$QUALITY" --serial 1 -o "$out/.$2.ogg.tmp" "$work/$2.final.wav"
+}
+
+# --- the sounds ------------------------------------------------------------
+make_greet() {   # N
+  local n=$1 w="$work/greet$1"
+  espeak-ng -v en-us+f3 -s 135 -p 62 -a 110 -w "$w.raw.wav" "${GREETS[$((n - 1))]}"
+  S "$w.raw.wav" "${F[@]}" "$w.wav" \
+    silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
+    highpass 90 equalizer 2500 1q 3 reverb 12 40 30 pad 0.03 0.12
+  finish "$w.wav" "greet$n"
+}
+
+# Plucked strings are synthesised at twice the rate (sox's pluck needs
+# 44.1 kHz or more) and halved on output: lengths in samples are doubled.
+PLUCK_RATE=$((2 * RATE))
+
+note() {   # OUT DURATION NOTE: one plucked note, DURATION in seconds or samples ("NNNs", at RATE)
+  local len=$2
+  case $len in *s) len="$((2 * ${len%s}))s" ;; esac
+  S -r "$PLUCK_RATE" -n "${F[@]}" "$1" synth "$len" pluck "$3" fade q 0.003 "$len" 0.04
+}
+
+make_task() {   # N
+  local n=$1 w="$work/task$1" spec quick chord k=0 parts=() chordargs=()
+  spec=${JINGLES[$((n - 1))]}
+  quick=${spec%%:*}
+  chord=${spec#*:}
+  for t in $quick; do
+    note "$w.n$k.wav" 0.11 "$t"
+    parts+=("$w.n$k.wav"); k=$((k + 1))
+  done
+  for t in $chord; do chordargs+=(pluck "$t"); done
+  S -r "$PLUCK_RATE" -n "${F[@]}" "$w.chord.wav" synth 0.6 "${chordargs[@]}" remix - fade q 0.003 0.6 0.35
+  parts+=("$w.chord.wav")
+  S "${parts[@]}" "${F[@]}" "$w.wav" reverb 30 50 50 pad 0.01 0.3
+  finish "$w.wav" "task$n"
+}
+
+make_click() {
+  local w="$work/click"
+  S -r "$RATE" -n "${F[@]}" "$w.pop.wav" synth 0.07 sine 1500/420 fade q 0.002 0.07 0.05
+  S -r "$RATE" -n "${F[@]}" "$w.tick.wav" synth 0.012 whitenoise highpass 3000 fade q 0.001 0.012 0.008 pad 0 0.058
+  mix "$w.wav" 1 "$w.pop.wav" 0.35 "$w.tick.wav"
+  finish "$w.wav" click
+}
+
+# The machine loops; every tone and every tremolo rate is a whole number of
+# cycles in LOOP (2 s): multiples of 0.5 Hz.
+make_mixer() {
+  local w="$work/mixer"
+  periodic "$w.motor.wav" sawtooth 50 -- lowpass 300 tremolo 1.5 25
+  periodic "$w.hum.wav" square 100 -- lowpass 500
+  noise "$w.tumble.wav" brownnoise bandpass 250 300 tremolo 1.5 70
+  noise "$w.gravel.wav" whitenoise bandpass 2200 1200 tremolo 6 90
+  mix "$w.wav" 0.5 "$w.motor.wav" 0.15 "$w.hum.wav" 0.8 "$w.tumble.wav" 0.25 "$w.gravel.wav"
+  finish "$w.wav" mixer
+}
+
+make_truck_move() {
+  local w="$work/truck_move"
+  periodic "$w.engine.wav" sawtooth 80 -- lowpass 700 tremolo 10 45
+  periodic "$w.low.wav" square 40 -- lowpass 250
+  noise "$w.road.wav" brownnoise lowpass 500
+  mix "$w.wav" 0.6 "$w.engine.wav" 0.35 "$w.low.wav" 0.5 "$w.road.wav"
+  finish "$w.wav" truck_move
+}
+
+make_truck_idle() {
+  local w="$work/truck_idle"
+  periodic "$w.engine.wav" sawtooth 45 -- lowpass 400 tremolo 12 75
+  periodic "$w.low.wav" square 22.5 -- lowpass 180
+  noise "$w.rumble.wav" brownnoise lowpass 250
+  mix "$w.wav" 0.6 "$w.engine.wav" 0.3 "$w.low.wav" 0.25 "$w.rumble.wav"
+  finish "$w.wav" truck_idle
+}
+
+make_crane() {
+  local w="$work/crane"
+  periodic "$w.whine.wav" sine 330 sine 660 -- tremolo 2 30
+  periodic "$w.motor.wav" sawtooth 60 -- lowpass 500 tremolo 6 40
+  noise "$w.hiss.wav" brownnoise lowpass 300
+  mix "$w.wav" 0.35 "$w.whine.wav" 0.5 "$w.motor.wav" 0.25 "$w.hiss.wav"
+  finish "$w.wav" crane
+}
+
+make_spray() {
+  local w="$work/spray"
+  noise "$w.hiss.wav" whitenoise highpass 1800 lowpass 8000 tremolo 4 15
+  noise "$w.body.wav" pinknoise bandpass 4000 3000
+  mix "$w.wav" 0.7 "$w.hiss.wav" 0.4 "$w.body.wav"
+  finish "$w.wav" spray
+}
+
+make_water_pump() {
+  local w="$work/water_pump"
+  periodic "$w.motor.wav" sawtooth 55 -- lowpass 350 tremolo 5 60
+  noise "$w.water.wav" pinknoise bandpass 500 400 tremolo 2.5 50
+  noise "$w.splash.wav" whitenoise bandpass 1500 1000 tremolo 5 80
+  mix "$w.wav" 0.55 "$w.motor.wav" 0.6 "$w.water.wav" 0.15 "$w.splash.wav"
+  finish "$w.wav" water_pump
+}
+
+# Background tune: 16 bars of 4/4 at 100 beats a minute (38.4 s), a plucked
+# melody over a soft bass and quiet chords, in C major.
+BEAT=13230      # samples (0.6 s)
+MELODY="E5:1 G5:1 C6:1 G5:1  A5:1 G5:1 E5:2  F5:1 A5:1 C6:1 A5:1  G5:1 F5:1 D5:2
+        E5:1 G5:1 C6:1 E6:1  D6:1 C6:1 A5:2  F5:1 A5:1 G5:1 B5:1  C6:2 G5:1 E5:1
+        C5:1 E5:1 G5:2  A5:1 C6:1 A5:1 E5:1  F5:1 E5:1 D5:1 F5:1  G5:2 B5:1 G5:1
+        E5:1 C6:1 G5:1 E5:1  F5:1 A5:1 C6:1 A5:1  G5:1 D6:1 B5:1 G5:1  C6:3 G5:1"
+CHORDS="C4,E4,G4 A3,C4,E4 F3,A3,C4 G3,B3,D4 C4,E4,G4 A3,C4,E4 F3,A3,C4 G3,B3,D4
+        C4,E4,G4 A3,C4,E4 F3,A3,C4 G3,B3,D4 C4,E4,G4 F3,A3,C4 G3,B3,D4 C4,E4,G4"
+
+make_music() {
+  local w="$work/music" k=0 mel=() bass=() pad=() t n d bar chordargs r third fifth
+  for t in $MELODY; do
+    n=${t%%:*}; d=${t#*:}
+    note "$w.m$k.wav" "$((BEAT * d))s" "$n"
+    mel+=("$w.m$k.wav"); k=$((k + 1))
+  done
+  S "${mel[@]}" "${F[@]}" "$w.melody.wav"
+  bar="$((4 * BEAT))s"
+  local half="$((2 * BEAT))s"
+  k=0
+  for t in $CHORDS; do
+    IFS=, read -r r third fifth <<<"$t"
+    S -r "$RATE" -n "${F[@]}" "$w.b$k.a.wav" synth "$half" triangle "${r/4/3}" fade q 0.02 "$half" 0.3
+    S -r "$RATE" -n "${F[@]}" "$w.b$k.b.wav" synth "$half" triangle "${fifth/4/3}" fade q 0.02 "$half" 0.3
+    bass+=("$w.b$k.a.wav" "$w.b$k.b.wav")
+    chordargs=(sine "$r" sine "$third" sine "$fifth")
+    S -r "$RATE" -n "${F[@]}" "$w.c$k.wav" synth "$bar" "${chordargs[@]}" remix - fade q 0.15 "$bar" 0.4
+    pad+=("$w.c$k.wav")
+    k=$((k + 1))
+  done
+  S "${bass[@]}" "${F[@]}" "$w.bass.wav"
+  S "${pad[@]}" "${F[@]}" "$w.pad.wav"
+  mix "$w.mix.wav" 1 "$w.melody.wav" 0.35 "$w.bass.wav" 0.12 "$w.pad.wav"
+  S "$w.mix.wav" "${F[@]}" "$w.rev.wav" pad 0 2.5 reverb 35 50 60
+  fold "$w.rev.wav" "$w.wav" "$(soxi -s "$w.mix.wav")"
+  finish "$w.wav" music
+}
+
+make() {   # NAME
+  case $1 in
+    greet*) make_greet "${1#greet}" ;;
+    task*) make_task "${1#task}" ;;
+    *) "make_$1" ;;
+  esac
+}
+
+# Each sound is made in its own job; a failed one is named and removed.
+njobs=${JOBS:-$(n=$(nproc 2>/dev/null || echo 2); [ "$n" -gt 4 ] && n=4; echo "$n")}
+failed="$work/failed"
+: >"$failed"
+running=0
+for name in "${todo[@]}"; do
+  (
+    # errexit has to act inside make, so it must not run as a condition
+    set +e
+    (set -e; make "$name") >"$work/$name.log" 2>&1
+    rc=$?
+    if [ $rc -ne 0 ]; then
+      rm -f "$out/.$name.ogg.tmp" "$out/$name.ogg"
+      echo "$me: error: making $name failed: $(grep -v ' WARN ' "$work/$name.log" | tail -n 2 | tr '\n' ' ')" >&2
+      echo "$name" >>"$failed"
+    fi
+  ) &
+  running=$((running + 1))
+  if [ "$running" -ge "$njobs" ]; then wait -n || true; running=$((running - 1)); fi
+done
+wait
+[ -s "$failed" ] && die "$(wc -l <"$failed") sound(s) could not be made (see the lines above)"
+copy_aliases
+echo "$me: made ${#todo[@]} sounds in $out"
