@@ -204,14 +204,16 @@ bool Automation::command(const std::string& raw) {
         engine_.input().release();
         frame();
     } else if (cmd == "drag") {
+        // Both targets are taken when the command runs, before the press, so
+        // that a bad second target or seconds fails without touching the game.
         size_t i = 1;
         Vec2 a, b;
         if (!target(w, i, a)) return false;
-        engine_.input().press(a);
-        frame();
         if (!target(w, i, b)) return false;
         float s = 0;
         if (!optional_seconds(i, 0.5f, s)) return false;
+        engine_.input().press(a);
+        frame();
         glide(b, s);
         engine_.input().release();
         frame();

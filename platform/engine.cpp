@@ -19,8 +19,10 @@ Engine::Engine(EngineConfig config, Log& log, Settings& settings, const Registry
     : config_(std::move(config)), log_(log), settings_(settings), registry_(registry), random_(config_.seed) {
     time_.fixed_delta = config_.physics_step;
     itweens_.set_invoker([this](GameObject& target, const std::string& op) {
-        if (!op.empty()) target.send(op);
+        if (!op.empty() && !target.send(op))
+            report("oncomplete \"" + op + "\": no behaviour of \"" + target.name() + "\" has that operation");
     });
+    itweens_.set_reporter([this](const std::string& error) { report(error); });
     g_current = this;
 }
 
@@ -165,7 +167,10 @@ void Engine::for_each_behaviour(GameObject& o, Fn fn, bool only_enabled) {
         if (b->destroying_ || !b->awoken_) continue;
         if (only_enabled && !b->enabled_) continue;
         Handle<Behaviour> hb(b);
-        if (only_enabled) ensure_started(*b);
+        // Start comes before any event, a trigger event to a behaviour added
+        // earlier in the same frame included (two physics steps in one frame).
+        // A disabled behaviour still hears triggers but starts when enabled.
+        ensure_started(*b);
         if (!hb || b->destroying_) continue;
         guarded([&] { fn(*b); });
         if (!self) return;
@@ -490,8 +495,11 @@ void Engine::route_pointer() {
                 bool inside = p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
                 if (inside && !btn->op.empty()) {
                     GameObject* target = btn->target.empty() ? u : find(btn->target);
-                    if (target) target->send(btn->op);
-                    else report("UI button \"" + u->name() + "\": no object \"" + btn->target + "\"");
+                    if (!target)
+                        report("UI button \"" + u->name() + "\": no object \"" + btn->target + "\"");
+                    else if (!target->send(btn->op))
+                        report("UI button \"" + u->name() + "\": no behaviour of \"" + target->name() +
+                               "\" has the operation \"" + btn->op + "\"");
                 }
             }
         }
@@ -713,7 +721,8 @@ void Engine::animate(float dt) {
         }
         for (auto& ev : due) {
             if (!self) break;
-            o.send(ev.op, ev.arg);
+            if (!o.send(ev.op, ev.arg))
+                report("animation event of \"" + o.name() + "\": no behaviour of it has the operation \"" + ev.op + "\"");
         }
     }
 }

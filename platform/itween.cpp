@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace sc {
@@ -53,39 +54,64 @@ struct Request {
     bool local = false;
 };
 
-Request parse(ITweener::Kind kind, const Args& args) {
+const char* kind_name(ITweener::Kind kind) {
+    switch (kind) {
+        case ITweener::Kind::Move: return "moveTo";
+        case ITweener::Kind::Scale: return "scaleTo";
+        case ITweener::Kind::Rotate: return "rotateTo";
+    }
+    return "";
+}
+
+// Reads the arguments; `bad` hears each one that cannot be used (it is
+// then left at its default).
+Request parse(ITweener::Kind kind, const Args& args, const std::function<void(const std::string&)>& bad) {
     Request r;
     for (auto& [key, value] : args) {
         std::string k = lower(key);
         const float* f = as<float>(value);
+        const std::string* s = as<std::string>(value);
+        auto wrong = [&](const char* what) { bad("\"" + key + "\" must be " + what); };
         if (k == "position" || (k == "scale" && kind == ITweener::Kind::Scale) ||
             (k == "rotation" && kind == ITweener::Kind::Rotate)) {
             if (auto* v = as<Vec3>(value)) r.vec = *v;
-        } else if (k == "x" && f) r.x = *f;
-        else if (k == "y" && f) r.y = *f;
-        else if (k == "z" && f) r.z = *f;
-        else if (k == "time" && f) r.time = *f;
-        else if (k == "speed" && f) r.speed = *f;
-        else if (k == "delay" && f) r.delay = *f;
-        else if (k == "easetype") {
-            if (auto* s = as<std::string>(value))
-                if (auto e = find_ease(*s)) r.ease = *e;
-        } else if (k == "looptype") {
-            if (auto* s = as<std::string>(value)) {
-                std::string l = lower(*s);
-                if (l == "loop") r.loop = ITweener::Loop::Loop;
-                else if (l == "pingpong") r.loop = ITweener::Loop::PingPong;
-                else r.loop = ITweener::Loop::None;
+            else wrong("three numbers");
+        } else if (k == "x" || k == "y" || k == "z" || k == "time" || k == "speed" || k == "delay") {
+            if (!f) {
+                wrong("a number");
+                continue;
             }
+            if (k == "x") r.x = *f;
+            else if (k == "y") r.y = *f;
+            else if (k == "z") r.z = *f;
+            else if (k == "time") r.time = *f;
+            else if (k == "speed") r.speed = *f;
+            else r.delay = *f;
+        } else if (k == "easetype") {
+            if (!s) wrong("an ease name");
+            else if (auto e = find_ease(*s)) r.ease = *e;
+            else bad("unknown ease \"" + *s + "\"; easeOutExpo instead");
+        } else if (k == "looptype") {
+            std::string l = s ? lower(*s) : std::string();
+            if (l == "loop") r.loop = ITweener::Loop::Loop;
+            else if (l == "pingpong") r.loop = ITweener::Loop::PingPong;
+            else if (l != "none") wrong("none, loop or pingPong");
         } else if (k == "oncomplete") {
-            if (auto* s = as<std::string>(value)) r.oncomplete = *s;
+            if (s) r.oncomplete = *s;
+            else wrong("an operation name");
         } else if (k == "oncompletetarget") {
             if (auto* o = as<GameObject*>(value)) {
-                r.has_oncomplete_target = true;
+                r.has_oncomplete_target = true;  // a null one: no receiver
                 r.oncomplete_target = Handle<GameObject>(*o);
+                if (!*o) bad("\"" + key + "\" names no object; no completion call");
+            } else {
+                wrong("an object");
             }
         } else if (k == "islocal") {
             if (auto* b = as<bool>(value)) r.local = *b;
+            else wrong("true or false");
+        } else {
+            bad("unknown argument \"" + key + "\"");
         }
     }
     return r;
@@ -184,7 +210,9 @@ void ITweener::add(Kind kind, GameObject& obj, const Args& args) {
     it->kind = kind;
     it->target = Handle<GameObject>(&obj);
     it->args = args;
-    it->req = parse(kind, args);
+    it->req = parse(kind, args, [&](const std::string& what) {
+        if (reporter_) reporter_(std::string(kind_name(kind)) + " of \"" + obj.name() + "\": " + what);
+    });
     it->delay_left = it->req.delay;
     items_.push_back(std::move(it));
     if (updating_ == 0) sweep();

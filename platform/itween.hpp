@@ -64,10 +64,16 @@ public:
 
     // Invokes a named operation on an object (oncomplete); set by the engine.
     using Invoker = std::function<void(GameObject& target, const std::string& op)>;
+    // Hears what is wrong with a request (an unknown argument, a value of the
+    // wrong type, an unknown ease or loop type); set by the engine, which
+    // writes it to the debug log. The request still runs, with the default
+    // for what was wrong.
+    using Reporter = std::function<void(const std::string& error)>;
 
     ITweener();
     ~ITweener();
     void set_invoker(Invoker inv) { invoker_ = std::move(inv); }
+    void set_reporter(Reporter r) { reporter_ = std::move(r); }
 
     void move_to(GameObject& obj, const Args& args);
     void scale_to(GameObject& obj, const Args& args);
@@ -103,6 +109,7 @@ private:
     void sweep();
     std::vector<std::unique_ptr<Item>> items_;
     Invoker invoker_;
+    Reporter reporter_;
     int updating_ = 0;  // update() depth: items are only erased outside it
 };
 

@@ -1,6 +1,8 @@
 // The engine's frame: lifecycle order, end-of-frame destruction, physics
 // contacts, pointer routing and timed calls.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -208,9 +210,15 @@ TEST_F(Frame, DisabledColliderTakesNoPressAndDestroyedBehaviourGetsNoRelease) {
     engine.input().press(screen({0, 0, 0}));
     frames(1);
     pa.destroy();
+    int drags = pa.tally("drag");
     frames(1);
+    // A new behaviour on the held object is not part of the ended drag either
+    // way: the destroyed one hears nothing more, in this frame or later.
+    engine.input().move(screen({0.2f, 0, 0}));
+    frames(2);
     engine.input().release();
     frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:drag"), drags);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:up"), 0);
 }
 
@@ -296,15 +304,18 @@ public:
     }
 };
 
-TEST_F(Frame, AMissingObjectIsALoggedErrorAndTheGameGoesOn) {
-    GameObject& o = engine.create_object("o");
-    auto& s = o.add_behaviour<Seeker>();
+TEST_F(Frame, AMissingObjectIsALoggedErrorNamingSceneAndObjectAndTheGameGoesOn) {
+    registry.add<Seeker>("Seeker");
+    ASSERT_TRUE(load_fixture("yard", R"({"objects": [{"name": "o", "behaviours": [{"class": "Seeker"}]}]})"))
+        << engine.last_load_error();
+    GameObject& o = *engine.find("o");
+    auto& s = *static_cast<Seeker*>(o.behaviours()[0].get());
     auto& p = o.add_behaviour<Probe>(journal);
     frames(2);
-    EXPECT_EQ(s.after, 0);
+    EXPECT_EQ(s.after, 0) << "the handler stops at the failed lookup";
     EXPECT_EQ(p.tally("update"), 2) << "the next behaviour still runs";
-    ASSERT_FALSE(log.lines().empty());
-    EXPECT_NE(log.lines().front().find("no object \"nowhere\""), std::string::npos) << log.lines().front();
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "error: scene \"yard\" has no object \"nowhere\"");
 }
 
 TEST_F(Frame, ScreenAndWorldPointsRoundTripThroughTheCamera) {
@@ -335,6 +346,200 @@ TEST_F(Frame, ChildTransformsFollowTheirParent) {
     c.set_parent(nullptr);  // keeps its world place
     EXPECT_NEAR(c.position().y, 3, 1e-5f);
     EXPECT_NEAR(c.local_scale().x, 2, 1e-5f);
+}
+
+
+// Adds a Probe to whatever enters its trigger, and one to a fixed object
+// from its first update.
+class Adder : public Behaviour {
+public:
+    Adder(std::vector<std::string>& journal, GameObject* on_update = nullptr) : j_(journal), target_(on_update) {}
+    const char* class_name() const override { return "Adder"; }
+    void on_trigger_enter(GameObject& other) override {
+        if (!other.get_behaviour<Probe>()) other.add_behaviour<Probe>(j_, "n");
+    }
+    void update() override {
+        if (target_) target_->add_behaviour<Probe>(j_, "u");
+        target_ = nullptr;
+    }
+
+private:
+    std::vector<std::string>& j_;
+    GameObject* target_;
+};
+
+TEST_F(Frame, ABehaviourAddedDuringATriggerStartsBeforeTheNextPhysicsStepOfTheSameFrame) {
+    // 25 frames a second: two physics steps a frame, so the stay of the
+    // second step comes in the same frame as the enter that added the probe.
+    GameObject& zone = box("zone", {0, 0, 0}, true);
+    box("item", {0, 0, 0});
+    zone.add_behaviour<Adder>(journal);
+    frames(1, 1.0f / 25);
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(journal[0], "n:awake");
+    EXPECT_EQ(journal[1], "n:enable");
+    EXPECT_EQ(journal[2], "n:start") << "start comes before its first trigger event";
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "n:stay zone"), journal.end());
+}
+
+TEST_F(Frame, ABehaviourAddedDuringAnUpdateStartsByTheNextFrameBeforeItsFirstUpdate) {
+    GameObject& first = engine.create_object("first");  // updated before the adder
+    GameObject& adder = engine.create_object("adder");
+    adder.add_behaviour<Adder>(journal, &first);
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"u:awake", "u:enable"})) << "not started in the frame it was added";
+    first.set_position({3, 0, 0});  // moved between frames: what its start sees
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"u:awake", "u:enable", "u:start", "u:update"}));
+}
+
+// Timed things of a behaviour that is gone, or of an object that is gone,
+// are dropped: a delayed call, a routine and a guarded tween completion.
+class Timers : public Behaviour {
+public:
+    explicit Timers(int& calls) : calls_(calls) {}
+    const char* class_name() const override { return "Timers"; }
+    const Operations& operations() const override {
+        static const Operations ops = Operations{}.add("ring", &Timers::ring);
+        return ops;
+    }
+    void ring() { ++calls_; }
+    Routine later(bool real) {
+        int& calls = calls_;
+        co_await (real ? wait_real_seconds(0.2f) : wait_seconds(0.2f));
+        ++calls;
+    }
+
+private:
+    int& calls_;
+};
+
+TEST_F(Frame, DelayedCallsRoutinesAndCompletionsOfGoneBehavioursOrObjectsAreDropped) {
+    struct Case {
+        const char* what;
+        bool whole_object;
+    };
+    for (Case c : {Case{"behaviour destroyed", false}, Case{"object destroyed", true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& o = engine.create_object("timed");
+        GameObject& mover = engine.create_object("mover");
+        int calls = 0;
+        auto& t = o.add_behaviour<Timers>(calls);
+        frames(1);
+        t.invoke_later("ring", 0.1f);
+        t.start_routine(t.later(false));
+        t.start_routine(t.later(true));
+        engine.tweens().move(mover, {1, 0, 0}, 0.1f).on_complete(t.guard([&] { ++calls; }));
+        Handle<Behaviour> h(&t);
+        if (c.whole_object) o.destroy();
+        else t.destroy();
+        frames(1);
+        ASSERT_FALSE(h);
+        frames(30);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(mover.position(), Vec3(1, 0, 0)) << "the tween itself ran on its own object";
+        mover.destroy();
+        if (!c.whole_object) o.destroy();
+        frames(1);
+    }
+}
+
+TEST_F(Frame, PhysicsStepIsASettingIndependentOfTheFrameRate) {
+    struct Case {
+        float physics_step;
+        float frame;
+        int seconds;
+        int want;  // enter + stays in that time
+    };
+    for (Case c : {Case{1.0f / 50, 1.0f / 30, 1, 50}, Case{1.0f / 50, 1.0f / 60, 1, 50},
+                   Case{1.0f / 50, 1.0f / 144, 1, 50}, Case{1.0f / 25, 1.0f / 60, 2, 50},
+                   Case{1.0f / 100, 1.0f / 60, 1, 100}}) {
+        SCOPED_TRACE(std::to_string(1 / c.physics_step) + " steps/s at " + std::to_string(1 / c.frame) + " fps");
+        EngineConfig cfg = config();
+        cfg.physics_step = c.physics_step;
+        Log l;
+        Settings st;
+        Engine e(cfg, l, st, registry);
+        std::vector<std::string> j;
+        GameObject& zone = e.create_object("zone");
+        zone.add<Collider>().trigger = true;
+        e.create_object("item").add<Collider>();
+        auto& pz = zone.add_behaviour<Probe>(j, "z");
+        int n = int(std::lround(c.seconds / c.frame));
+        for (int i = 0; i < n; ++i) e.step(c.frame);
+        EXPECT_NEAR(pz.tally("enter item") + pz.tally("stay item"), c.want, 1);
+        EXPECT_EQ(pz.tally("enter item"), 1);
+        EXPECT_FLOAT_EQ(e.time().fixed_delta, c.physics_step);
+    }
+}
+
+TEST_F(Frame, ADisabledOrInactiveColliderHasEmptyBounds) {
+    GameObject& a = box("a", {2, 1, 0});
+    Bounds b = a.collider_bounds();
+    EXPECT_FALSE(b.empty);
+    EXPECT_FLOAT_EQ(b.min.x, 1.5f);
+    EXPECT_FLOAT_EQ(b.max.y, 1.5f);
+    a.get<Collider>()->enabled = false;
+    EXPECT_TRUE(a.collider_bounds().empty);
+    a.get<Collider>()->enabled = true;
+    a.set_active(false);
+    EXPECT_TRUE(a.collider_bounds().empty);
+}
+
+TEST_F(Frame, ARayFromTheCameraHitsEnabled3DBoxesNearestFirstWithTheirDistances) {
+    camera();
+    auto box3d = [&](const std::string& name, float z) -> GameObject& {
+        GameObject& o = engine.create_object(name);
+        o.set_position({0, 0, z});
+        auto& c = o.add<Collider>();
+        c.kind = ColliderKind::Box3D;
+        c.size = {1, 1, 2};
+        return o;
+    };
+    box3d("far", 5);
+    box3d("near", 0);
+    box3d("off", -2).get<Collider>()->enabled = false;
+    box("flat", {0, 0, -1});  // a 2D box is not hit by the ray
+    GameObject& aside = box3d("aside", 0);
+    aside.set_position({3, 0, 0});
+    auto hits = engine.raycast(screen({0.2f, 0.2f, 0}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object->name(), "near");
+    EXPECT_FLOAT_EQ(hits[0].distance, 9);  // the camera at z -10 to the box's front face at -1
+    EXPECT_EQ(hits[1].object->name(), "far");
+    EXPECT_FLOAT_EQ(hits[1].distance, 14);
+    EXPECT_TRUE(engine.raycast(screen({1.5f, 0, 0})).empty());
+}
+
+TEST(RandomNumbers, TheSameSeedGivesTheSameDrawsWithinTheirRanges) {
+    Random a(7), b(7), c(8);
+    bool differs = false;
+    for (int i = 0; i < 200; ++i) {
+        int x = a.range(1, 4);
+        EXPECT_EQ(x, b.range(1, 4));
+        EXPECT_GE(x, 1);
+        EXPECT_LE(x, 3);
+        float f = a.range(0.0f, 1.0f);
+        EXPECT_EQ(f, b.range(0.0f, 1.0f));
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LE(f, 1.0f);
+        differs |= x != c.range(1, 4);
+        c.range(0.0f, 1.0f);
+    }
+    EXPECT_TRUE(differs) << "another seed, other draws";
+    EXPECT_EQ(a.range(5, 5), 5);
+}
+
+
+TEST_F(Frame, ACompletionCallIsInvokedByNameAndAnUnknownOneIsReported) {
+    GameObject& o = engine.create_object("o");
+    auto& p = o.add_behaviour<Probe>(journal);
+    frames(1);
+    engine.itweens().move_to(o, {{"x", 1.0f}, {"time", 0.1f}, {"oncomplete", "ping"}});
+    engine.itweens().scale_to(o, {{"x", 2.0f}, {"time", 0.1f}, {"oncomplete", "pong"}});
+    frames(10);
+    EXPECT_EQ(p.tally("ping"), 1);
+    EXPECT_TRUE(log.contains("error: oncomplete \"pong\": no behaviour of \"o\" has that operation"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +239,85 @@ TEST_F(ITween, TweensBelongToTheObjectNotToTheBehaviourThatAskedForThem) {
     EXPECT_EQ(script.position(), Vec3(1, 0, 0));
     using Call = std::pair<std::string, std::string>;
     EXPECT_EQ(calls, (std::vector<Call>{{"script", "done"}})) << "a completion target that is gone gets nothing";
+}
+
+TEST_F(ITween, ADifferentRequestReplacesAPausedOneAndRuns) {
+    it().scale_to(obj, {{"x", 2.0f}, {"time", 1}, {"easetype", "linear"}, {"loopType", "loop"}});
+    it().update(0.5f);
+    it().pause(obj);
+    it().scale_to(obj, {{"x", 1.0f}, {"time", 1}, {"easetype", "linear"}});
+    ASSERT_EQ(it().count(obj), 1u);
+    EXPECT_FALSE(info(obj).paused) << "the replacement is not paused";
+    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    it().update(0.5f);
+    EXPECT_FLOAT_EQ(obj.local_scale().x, 1.25f) << "from 1.5, where the paused one stood, halfway back to 1";
+    it().update(0.5f);
+    EXPECT_EQ(it().count(obj), 0u);
+}
+
+TEST_F(ITween, LoopTypeNoneEndsAfterOneCycleWithOneCompletion) {
+    it().move_to(obj, {{"x", 2.0f}, {"time", 0.5f}, {"loopType", "none"}, {"oncomplete", "done"}});
+    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    it().update(2);
+    EXPECT_EQ(obj.position(), Vec3(2, 0, 0));
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(it().count(), 0u);
+    // Done: the same request again is a new move, not a repeat of a running one.
+    it().move_to(obj, {{"x", 2.0f}, {"time", 0.5f}, {"loopType", "none"}, {"oncomplete", "done"}});
+    EXPECT_EQ(it().count(obj), 1u);
+}
+
+TEST_F(ITween, RotateToBringsTheTargetWithinOneTurnOfTheStartBeforeTheDuration) {
+    struct Case {
+        float start, target;  // degrees
+        float from, to;       // what the tween then runs between
+    };
+    const Case cases[] = {
+        {0, 90, 0, 90},         {350, 10, 350, 370},  {10, 350, 10, -10},  {0, 270, 0, -90},
+        {5, -5, 5, -5},         {0, -1080, 0, -720},  {720, 90, 0, 90},    {-30, 30, 330, 390},
+        {0, 180, 0, 180},       {0, -180, 0, -180},   {5, -15000, 5, -14640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.target));
+        GameObject& o = engine.create_object("spinner");
+        o.set_local_euler({0, 0, c.start});
+        it().rotate_to(o, {{"z", c.target}, {"speed", 10.0f}, {"easetype", "linear"}});
+        it().update(0.0f);
+        auto all = it().tweens_of(o);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_FLOAT_EQ(all[0].from.z, c.from);
+        EXPECT_FLOAT_EQ(all[0].to.z, c.to);
+        EXPECT_FLOAT_EQ(all[0].duration, std::fabs(c.to - c.from) / 10) << "the duration comes from the adjusted angle";
+        it().stop(o);
+    }
+}
+
+TEST_F(ITween, ABadArgumentIsReportedAndTheRequestRunsWithTheDefault) {
+    struct Case {
+        Args args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"x", 1.0f}, {"speeed", 3.0f}}, "unknown argument \"speeed\""},
+        {{{"x", 1.0f}, {"easetype", "easeOutQuadd"}}, "unknown ease \"easeOutQuadd\"; easeOutExpo instead"},
+        {{{"x", 1.0f}, {"loopType", "bounce"}}, "\"loopType\" must be none, loop or pingPong"},
+        {{{"x", 1.0f}, {"time", "soon"}}, "\"time\" must be a number"},
+        {{{"x", 1.0f}, {"position", 2.0f}}, "\"position\" must be three numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        log.clear();
+        GameObject& o = engine.create_object("mover");
+        it().move_to(o, c.args);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], std::string("error: moveTo of \"mover\": ") + c.error);
+        auto all = it().tweens_of(o);
+        ASSERT_EQ(all.size(), 1u) << "the request still runs";
+        EXPECT_EQ(all[0].loop, ITweener::Loop::None);
+        it().update(0.5f);
+        EXPECT_FLOAT_EQ(o.position().x, ease::out_expo(0.5f)) << "with the default time and ease";
+        it().stop(o);
+    }
 }
 
 }  // namespace itween_tests

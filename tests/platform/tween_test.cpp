@@ -103,6 +103,17 @@ TEST_F(Tween, TwoRotateBySpinsOnOneObjectAddUp) {
     EXPECT_NEAR(obj.local_euler().z, 360, 0.01);
 }
 
+TEST_F(Tween, ASecondSpinAddedLaterDoublesTheRate) {
+    // A wheel spinning by -360 per 2 s is spun once more: it then turns twice as fast.
+    tw().rotate_by(obj, {0, 0, -360}, 2).ease(ease::linear).loops(-1, LoopType::Incremental);
+    for (int i = 0; i < 60; ++i) tw().update(1.0f / 60);
+    EXPECT_NEAR(obj.local_euler().z, -180, 0.01);
+    tw().rotate_by(obj, {0, 0, -360}, 2).ease(ease::linear).loops(-1, LoopType::Incremental);
+    for (int i = 0; i < 60; ++i) tw().update(1.0f / 60);
+    EXPECT_NEAR(obj.local_euler().z, -540, 0.02);
+    EXPECT_EQ(tw().kill(obj), 2);
+}
+
 TEST_F(Tween, RotateToGoesTheShortestWay) {
     obj.set_local_euler({0, 0, 350});
     tw().rotate_to(obj, {0, 0, 10}, 1).ease(ease::linear);

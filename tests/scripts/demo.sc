@@ -20,6 +20,10 @@ wait-log "enter box" 1
 drag 4 0 -2 1 0.25
 wait-log "leave box" 1
 dump box
+# A drag with the default glide of half a second, by name.
+drag box zone
+wait-log "enter box" 1
+dump box
 wait 0.5
 tap button
 wait-log "pressed 7"
