@@ -94,15 +94,13 @@ bool SpriteButton::hit(Vec2 screen, bool occlusion) const {
     return false;
 }
 
-std::optional<Vec2> SpriteButton::pointer_of(int finger) const {
+SpriteButton::PointerNow SpriteButton::pointer_of(int finger) const {
     const Input& in = engine().input();
-    if (finger == kMouse) {
-        if (!in.pointer_held) return std::nullopt;
-        return in.pointer;
-    }
+    if (finger == kMouse) return {in.pointer, in.pointer_held};
     const Touch* t = in.find_touch(finger);
-    if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled) return std::nullopt;
-    return t->position;
+    if (!t) return {std::nullopt, false};
+    bool gone = t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled;
+    return {t->position, !gone};
 }
 
 bool SpriteButton::scale_step(Vec3 base, float from, float to, float t0) {
@@ -131,11 +129,14 @@ Routine SpriteButton::press(int finger) {
     invoke_target(TouchDown);
     raise(ButtonDownEvent);
 
+    // Each frame: follow the pointer on and off the button. The frame it is
+    // let go still counts where it was let go, so that a finger or mouse that
+    // slides off and lifts within one frame presses nothing.
     for (;;) {
         co_await next_frame();
-        std::optional<Vec2> at = pointer_of(finger);
-        if (!at) break;
-        bool on = hit(*at, false);
+        PointerNow p = pointer_of(finger);
+        if (!p.at) break;
+        bool on = hit(*p.at, false);
         if (on && !over) {
             if (scales)
                 for (float t0 = now(); !scale_step(base, 1, targetScale, t0);) co_await next_frame();
@@ -144,7 +145,7 @@ Routine SpriteButton::press(int finger) {
             raise(ButtonDownEvent);
             over = true;
         } else if (on) {
-            raise(ButtonAutoFireEvent);
+            if (p.held) raise(ButtonAutoFireEvent);
         } else if (over) {
             if (scales)
                 for (float t0 = now(); !scale_step(base, targetScale, 1, t0);) co_await next_frame();
@@ -153,6 +154,7 @@ Routine SpriteButton::press(int finger) {
             raise(ButtonUpEvent);
             over = false;
         }
+        if (!p.held) break;
     }
 
     if (!over) {

@@ -63,8 +63,13 @@ private:
     // The ray through `screen` hits this button's collider; with `occlusion`,
     // no other collider lies nearer than that hit (less a small margin).
     bool hit(Vec2 screen, bool occlusion) const;
-    // Where the pointer of `finger` is now; nullopt once it has been let go.
-    std::optional<Vec2> pointer_of(int finger) const;
+    // The pointer of `finger` this frame: where it is (none once its touch
+    // has gone) and whether it is still held.
+    struct PointerNow {
+        std::optional<Vec2> at;
+        bool held = false;
+    };
+    PointerNow pointer_of(int finger) const;
     Routine press(int finger);
     // Sets the scale for the real time since `t0`; true once the change is done.
     bool scale_step(Vec3 base, float from, float to, float t0);

@@ -58,9 +58,26 @@ public:
         static const Operations ops = Operations{}.add("step6", &StepProbe::step6).add("step7", &StepProbe::step7);
         return ops;
     }
-    void step6() { calls.push_back("step6"); }
-    void step7() { calls.push_back("step7"); }
+    void step6() { calls.push_back("step6"); snapshot(); }
+    void step7() { calls.push_back("step7"); snapshot(); }
     std::vector<std::string> calls;
+
+    // What the step sees of the piece "rod1": the placement calls it after
+    // taking the drag away and before moving, showing and cueing anything.
+    struct Seen {
+        bool draggable = false;
+        Vec3 rod{};
+        Color silhouette{};
+        int order = 0;
+        int snd = 0;
+    } seen;
+
+private:
+    void snapshot() {
+        GameObject* rod = engine().find("rod1");
+        seen = {rod->get_behaviour<Draggable>() != nullptr, rod->position(), engine().find("rod1a")->sprite().color,
+                rod->sprite().order, GameManager::Instance().snd};
+    }
 };
 
 std::string cue_objects() {
@@ -270,6 +287,12 @@ TEST_F(DraggableTest, SlotPlacedDuringTheDragIsDoneAndTheReleaseDoesNothing) {
     EXPECT_TRUE(probe().calls.empty());
     move_to({1.9f, 1.9f, 0});  // (1.7, 2): 0.3 away
     EXPECT_EQ(probe().calls, (std::vector<std::string>{"step6"}));
+    const StepProbe::Seen& seen = probe().seen;
+    EXPECT_FALSE(seen.draggable);
+    expect_near(seen.rod, {1.7f, 2, 0});
+    EXPECT_EQ(seen.silhouette, (Color{0, 0, 0, 0.5f}));
+    EXPECT_EQ(seen.order, 200);
+    EXPECT_EQ(seen.snd, 0);
     EXPECT_EQ(rod.position(), (Vec3{20, 20, 0}));
     EXPECT_EQ(place.sprite().color, kShown);
     EXPECT_EQ(rod.sprite().order, -1);

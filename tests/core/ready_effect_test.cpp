@@ -17,8 +17,8 @@ protected:
     float started_at = 0;
 };
 
-// Phases of 0.2 s: the data's colour, then shown, hidden, shown ... Each
-// sample sits one frame past a switch or in the middle of a phase.
+// Phases of 0.2 s: the data's colour, then shown, hidden, shown ... Samples
+// sit on a switch, one frame past it, or in the middle of a phase.
 TEST_F(ReadyEffectTest, BlinksEveryTwoTenthsOfASecond) {
     GameObject& o = engine.create_object("ready");
     const Color data{0.3f, 0.4f, 0.5f, 0.6f};
@@ -29,8 +29,9 @@ TEST_F(ReadyEffectTest, BlinksEveryTwoTenthsOfASecond) {
 
     struct Sample { float t; Color expected; };
     const Sample samples[] = {
-        {0.10f, data},   {0.19f, data},   {0.21f, kShown}, {0.30f, kShown}, {0.39f, kShown},
-        {0.41f, kHidden}, {0.50f, kHidden}, {0.61f, kShown}, {0.70f, kShown}, {0.81f, kHidden},
+        {0.10f, data},   {0.19f, data},   {0.20f, kShown}, {0.21f, kShown}, {0.30f, kShown}, {0.39f, kShown},
+        {0.40f, kHidden}, {0.41f, kHidden}, {0.50f, kHidden}, {0.60f, kShown}, {0.61f, kShown},
+        {0.70f, kShown}, {0.80f, kHidden}, {0.81f, kHidden},
         {1.01f, kShown}, {1.21f, kHidden}, {5.01f, kShown}, {5.21f, kHidden},
     };
     for (const Sample& s : samples) {

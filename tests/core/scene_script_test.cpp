@@ -40,6 +40,13 @@ protected:
     void on_back_key() override { ++backs; }
 };
 
+// A scene whose next scene does not exist, so that it stays after "next".
+class deadend : public SceneScript {
+public:
+    deadend() : SceneScript({"no_such_scene"}) {}
+    const char* class_name() const override { return "deadend"; }
+};
+
 // A scene that keeps the orientation the scenes before it set.
 class drive : public SceneScript {
 public:
@@ -77,6 +84,7 @@ protected:
         extra_calls = 0;
         registry.add<endscene>("endscene");
         registry.add<drive>("drive");
+        registry.add<deadend>("deadend");
     }
     void TearDown() override { GameManager::reset_for_tests(); }
     void load(const char* script) {
@@ -135,6 +143,21 @@ TEST_F(SceneScriptTest, NextDisablesItselfUnlocksOnlyWhileLockedAndLoadsOnce) {
         EXPECT_EQ(loads, 1);
         engine.remove_scene_listener(listener);
     }
+}
+
+// The scene stays (its next one cannot load), so the second tap really
+// reaches "next": the first one has disabled it, and only one load is asked for.
+TEST_F(SceneScriptTest, NextTappedTwiceAsksForOneLoad) {
+    load("deadend");
+    obj("stage").send("loadscene");
+    frames(1);
+    tap("next");
+    tap("next");
+    frames(30);
+    int attempts = 0;
+    for (const std::string& line : log.lines()) attempts += line.find("\"no_such_scene\" not started") != std::string::npos;
+    EXPECT_EQ(attempts, 1);
+    EXPECT_FALSE(obj("next").get_behaviour<SpriteButton>()->enabled());
 }
 
 TEST_F(SceneScriptTest, DisabledNextIgnoresTaps) {

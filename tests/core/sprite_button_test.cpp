@@ -95,6 +95,30 @@ TEST_F(SpriteButtonTest, StartPreparesCollisionSoundAndSprites) {
     EXPECT_FLOAT_EQ(b.pressedWaitTime, 0.3f);
 }
 
+// An empty viewCamera: the nearest camera up the parents, else the sprite
+// toolkit's 2D camera, else the main camera.
+TEST_F(SpriteButtonTest, CameraSearchPrefersParentsThenThe2DCamera) {
+    auto button_under = [&](const char* name, GameObject* parent) -> SpriteButton& {
+        GameObject& o = engine.create_object(name, parent);
+        o.add<Sprite>();
+        return o.add_behaviour<SpriteButton>();
+    };
+    GameObject& rig = engine.create_object("rig");
+    rig.add<Camera>();
+    GameObject& panel = engine.create_object("panel", &rig);
+    SpriteButton& nested = button_under("nested", &panel);
+    SpriteButton& loose = button_under("loose", nullptr);
+    frames(1);
+    EXPECT_EQ(nested.viewCamera.get(), &rig);
+    EXPECT_EQ(loose.viewCamera.get(), engine.find("Main Camera"));
+
+    GameObject& ui = engine.create_object("tk2dCamera 2D");
+    ui.add<Camera>();
+    SpriteButton& later = button_under("later", nullptr);
+    frames(1);
+    EXPECT_EQ(later.viewCamera.get(), &ui);
+}
+
 TEST_F(SpriteButtonTest, TapRunsTheWholePressInOrder) {
     GameObject& o = *engine.find("btn");
     SpriteButton& b = button("btn");
@@ -132,6 +156,38 @@ TEST_F(SpriteButtonTest, ReleaseAwayFromTheButtonInvokesNothing) {
     release();
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"down"}));
     EXPECT_FALSE(button("btn").buttonDown);  // ends at once, no pressed wait
+}
+
+// A pointer that moves and lifts within one frame (a quick flick, or events
+// that arrive together) is judged where it was let go.
+TEST_F(SpriteButtonTest, ThePlaceOfTheReleaseDecidesWhenItMovedThereInTheSameFrame) {
+    GameObject& o = *engine.find("btn");
+    Input& in = engine.input();
+
+    press_on("btn");  // mouse: off and up together
+    in.move(kNowhere);
+    in.release();
+    frames(6);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down"}));
+    EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
+    EXPECT_EQ(o.sprite().current_image(), "up");
+    EXPECT_FALSE(button("btn").buttonDown);
+
+    in.touches.push_back({4, screen_of("btn"), TouchPhase::Began});  // a finger: off and ended together
+    frames(6);
+    in.touches[0] = {4, kNowhere, TouchPhase::Ended};
+    frames(6);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "down"}));
+    EXPECT_FALSE(button("btn").buttonDown);
+
+    press_on("btn");  // away first, then back on and up together: a press
+    in.move(kNowhere);
+    frames(6);
+    in.move(screen_of("btn"));
+    in.release();
+    frames(12);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "down", "down", "up"}));
+    EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
 }
 
 TEST_F(SpriteButtonTest, LeavingAndComingBackBeforeReleaseStillPresses) {

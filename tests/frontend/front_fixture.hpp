@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "app/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/sprite_button.hpp"
+#include "platform/ease.hpp"
+#include "platform/tween.hpp"
 
 namespace sc {
 inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
@@ -89,6 +92,24 @@ protected:
     int ad_calls(const std::string& kind) {
         const auto& cs = game->display_ads.calls;
         return int(std::count_if(cs.begin(), cs.end(), [&](const AdCall& c) { return c.kind == kind; }));
+    }
+
+    // The one tween running on an object.
+    const Tween& tween_on(const char* name) {
+        auto ts = game->engine.tweens().tweens_of(obj(name));
+        if (ts.size() != 1)
+            throw std::runtime_error(std::string(name) + " has " + std::to_string(ts.size()) + " tweens, not 1");
+        return *ts.front();
+    }
+    // Where a tween from `from` to `to` over `duration` with `e` stands after `elapsed`.
+    static Vec3 along(Vec3 from, Vec3 to, EaseFn e, float elapsed, float duration) {
+        return from + (to - from) * e(elapsed / duration);
+    }
+    static void expect_near(Vec3 got, Vec3 want, const char* what) {
+        constexpr float tol = 1e-3f;
+        EXPECT_NEAR(got.x, want.x, tol) << what;
+        EXPECT_NEAR(got.y, want.y, tol) << what;
+        EXPECT_NEAR(got.z, want.z, tol) << what;
     }
 
     std::unique_ptr<Game> game;

@@ -37,6 +37,60 @@ TEST_F(MainMenuTest, IntroLandsTheTitleThenBringsTheMenuAlive) {
     EXPECT_GT(obj("play").local_scale().x, 1.0f);
 }
 
+// Each motion sampled in flight against its tween's own clock: the values,
+// eases, durations, delays and endless loops of the intro and the dialog.
+TEST_F(MainMenuTest, IntroAndDialogMoveByTheirValuesEasesAndTimes) {
+    const Vec3 title_from = obj("txt").position();
+    const Vec3 title_scale = obj("txt").local_scale();
+    const Vec3 play_scale = obj("play").local_scale();
+    const float rate_angle = obj("rate").euler().z;
+    const Vec3 closed{10.6f, 0, 0}, open{0, 0, 0};
+    ASSERT_EQ(obj("dialoge").position(), closed);
+
+    run({"wait 0.4"});
+    const Tween& flight = tween_on("txt");
+    EXPECT_NEAR(flight.elapsed(), 0.4f, 0.02f) << "the title flies in at once";
+    expect_near(obj("txt").position(), along(title_from, {-1.27f, 1.76f, 0}, ease::out_bounce, flight.elapsed(), 1),
+                "title in flight");
+
+    run({"key back", "wait 0.3"});
+    expect_near(obj("dialoge").position(), along(closed, open, ease::out_elastic, tween_on("dialoge").elapsed(), 1.5f),
+                "dialog opening");
+
+    // 0.2 s after the title landed: "rate" and the title pulse run, "play"
+    // waits out its delay.
+    run({"wait 0.5"});
+    const Tween& title_pulse = tween_on("txt");
+    expect_near(obj("txt").local_scale(),
+                along(title_scale, {0.7f, 1.01f, 1}, ease::out_quad, title_pulse.elapsed(), 1), "title pulse");
+    EXPECT_FALSE(tween_on("play").playing_started());
+    EXPECT_EQ(obj("play").local_scale(), play_scale);
+
+    run({"wait 0.55"});
+    const Tween& play_pulse = tween_on("play");
+    EXPECT_NEAR(play_pulse.elapsed(), 0.25f, 0.02f) << "play's pulse starts 0.5 s after the landing";
+    expect_near(obj("play").local_scale(),
+                along(play_scale, {1.1f, 1.1f, 0}, ease::out_quad, play_pulse.elapsed(), 0.5f), "play pulse");
+
+    run({"wait 0.3", "tap no", "wait 0.3"});
+    expect_near(obj("dialoge").position(), along(open, closed, ease::out_elastic, tween_on("dialoge").elapsed(), 1.5f),
+                "dialog closing");
+
+    // Loops later each loop starts over: "rate" turns 360 degrees a loop,
+    // "play" and the title grow from their resting size again.
+    run({"wait 1.1"});
+    const Tween& spin = tween_on("rate");
+    EXPECT_GE(spin.completed_loops(), 2);
+    const float turned = 360 * ease::out_quad(spin.elapsed() / 1);
+    EXPECT_NEAR(std::remainder(obj("rate").euler().z - rate_angle - turned, 360.0f), 0, 0.05f);
+    EXPECT_GE(tween_on("play").completed_loops(), 1);
+    expect_near(obj("play").local_scale(),
+                along(play_scale, {1.1f, 1.1f, 0}, ease::out_quad, tween_on("play").elapsed(), 0.5f), "play again");
+    EXPECT_GE(tween_on("txt").completed_loops(), 2);
+    expect_near(obj("txt").local_scale(),
+                along(title_scale, {0.7f, 1.01f, 1}, ease::out_quad, tween_on("txt").elapsed(), 1), "title again");
+}
+
 TEST_F(MainMenuTest, BackKeyDuringTheIntroOpensTheDialogOnceWithOneAd) {
     run({"wait 0.2", "key back"});
     EXPECT_FALSE(menu().check);

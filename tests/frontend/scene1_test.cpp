@@ -97,6 +97,27 @@ TEST_F(LevelSelectTest, PulsingJobsSquashAndStretch) {
     }
 }
 
+// The pulse of an open job sampled against its tween's clock: 0.5 s of
+// rest, then (0.9, 1.1, 0) over 1.5 s, starting over each loop.
+TEST_F(LevelSelectTest, AnOpenJobPulsesByItsValuesAndTimes) {
+    game->settings.set("level2_saves", 1);
+    open("scene1");
+    const Vec3 rest = obj("t2").local_scale();
+    run({"wait 0.4"});
+    EXPECT_FALSE(tween_on("t2").playing_started());
+    EXPECT_EQ(obj("t2").local_scale(), rest);
+    for (const char* w : {"wait 0.7", "wait 1.6"}) {
+        run({w});
+        for (const char* b : {"t1", "t2"}) {
+            const Tween& pulse = tween_on(b);
+            expect_near(obj(b).local_scale(), along(rest, {0.9f, 1.1f, 0}, ease::out_quad, pulse.elapsed(), 1.5f), b);
+        }
+    }
+    // 2.7 s in: the rest once, one whole loop, 0.7 s into the second.
+    EXPECT_EQ(tween_on("t2").completed_loops(), 1);
+    EXPECT_NEAR(tween_on("t2").elapsed(), 2.7f - 0.5f - 1.5f, 0.03f);
+}
+
 struct JobCase {
     const char* button;
     int number;
