@@ -201,9 +201,10 @@ TEST_F(Scene2Test, TheBaseFadesInTwentyOneStepsAndTheTruckLeavesOnceAfterThirtee
     EXPECT_NE(engine.last_load_error().find("scene3"), std::string::npos);
 }
 
-// The playthrough's own input script, line by line: whatever a tap or a drag
-// starts or ends on lies inside the camera's view at that moment.
-TEST_F(Scene2Test, EverythingThePlayerTouchesIsInViewWhenItIsTouched) {
+// The playthrough by input alone, its own script line by line: whatever a tap
+// or a drag starts or ends on lies inside the camera's view at that moment,
+// the rods' steps are logged in order, and "next" asks for "scene3".
+TEST_F(Scene2Test, PlayedByInputAloneItAsksForScene3AndEverythingTouchedIsInView) {
     std::ifstream script(SC_TEST_DIR "/scripts/scene2_playthrough.sc");
     ASSERT_TRUE(script.good());
     const float half_h = 5, half_w = half_h * float(engine.screen_width()) / float(engine.screen_height());
@@ -229,6 +230,19 @@ TEST_F(Scene2Test, EverythingThePlayerTouchesIsInViewWhenItIsTouched) {
         }
     }
     EXPECT_GT(checked, 0);
+
+    std::vector<std::string> steps;
+    for (const std::string& l : log.lines())
+        if (l.rfind("step", 0) == 0) steps.push_back(l);
+    const std::vector<std::string> want = {"step for counter:4", "step for counter:5", "step for counter:6",
+                                           "step for counter:7", "step for counter:8", "step for counter:9",
+                                           "step8"};
+    EXPECT_EQ(steps, want);
+    EXPECT_EQ(engine.requested_scene(), "scene3");
+    // Until scene 3 has its data, the request ends in the scene-data error and scene 2 stays.
+    if (engine.scene_name() != "scene3") {
+        EXPECT_NE(engine.last_load_error().find("scene3.json"), std::string::npos) << engine.last_load_error();
+    }
 }
 
 // Something overlapping an ingredient's collider: only the mixer opening's tag counts,
