@@ -17,7 +17,7 @@ namespace {
 
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
-    "                [--data DIR] [--fps N] [--render] [--show-ad-slots]\n";
+    "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N]\n";
 
 struct Options {
     bool headless = false;
@@ -29,6 +29,7 @@ struct Options {
     std::string data;
     uint64_t seed = 1;
     float fps = 60;
+    int frames = 0;  // window: quit after presenting this many (0: until closed)
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -50,7 +51,14 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--settings") { if (!value(o.settings)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
-        else if (a == "--seed" || a == "--fps") {
+        else if (a == "--frames") {
+            if (!value(v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+            if (ec != std::errc() || p != v.data() + v.size() || o.frames < 1) {
+                std::cerr << "sitecrew: bad frame count \"" << v << "\"\n";
+                return false;
+            }
+        } else if (a == "--seed" || a == "--fps") {
             if (!value(v)) return false;
             if (a == "--seed") {
                 auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
@@ -75,6 +83,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (o.script.size() && !o.headless) {
         std::cerr << "sitecrew: --script needs --headless\n";
+        return false;
+    }
+    if (o.frames && o.headless) {
+        std::cerr << "sitecrew: --frames is for the window; headless runs stop with their script\n";
         return false;
     }
     return true;
@@ -143,6 +155,7 @@ int main(int argc, char** argv) {
     sc::WindowOptions wo;
     wo.show_ad_slots = o.show_ad_slots;
     wo.asset_dir = SC_ASSET_DIR;
+    wo.frames = o.frames;
     return sc::run_window(game.engine, wo);
 #else
     std::cerr << "sitecrew: this build has no window; run it with --headless --script FILE\n";

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the game and opens it in a window (arguments go to the game).
+# Builds the game and opens it in a window (arguments go to the game, e.g.
+# --scene scene2 or --show-ad-slots). SC_BUILD_DIR sets the build folder
+# (default: build), SC_JOBS the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${SC_BUILD_DIR:-build}
 tools/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_TESTS=OFF -DSC_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target sitecrew
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
-  echo "No display here: run the game headless, e.g. build/sitecrew --headless --script tests/scripts/demo.sc"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_TESTS=OFF -DSC_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${SC_JOBS:-$(nproc)}" --target sitecrew
+headless=0
+for a in "$@"; do [ "$a" = --headless ] && headless=1; done
+if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "No display here, so no window: run the game headless instead, e.g. $build/sitecrew --headless --scene demo --script tests/scripts/demo.sc" >&2
   exit 1
 fi
-exec build/sitecrew "$@"
+exec "$build/sitecrew" "$@"

@@ -18,24 +18,46 @@ void Image::flip_rows() {
                          rgba.begin() + std::ptrdiff_t(size_t(bottom) * row));
 }
 
-void Image::premultiply() {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void premultiply_rgba(uint8_t* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         unsigned a = rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127) / 255);
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) {
+            // round(v * a / 255) without a division: exact for all 8-bit v and a.
+            unsigned t = rgba[i + c] * a + 128;
+            rgba[i + c] = uint8_t((t + (t >> 8)) >> 8);
+        }
     }
 }
 
-bool Image::load_png(const std::string& path, Image& out, std::string* error) {
+void Image::premultiply() { premultiply_rgba(rgba.data(), rgba.size()); }
+
+DecodedPng::~DecodedPng() {
+    if (data_) stbi_image_free(data_);
+}
+
+bool DecodedPng::load(const std::string& path, std::string* error) {
+    if (data_) stbi_image_free(data_);
+    data_ = nullptr;
+    width_ = height_ = 0;
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
         return false;
     }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
-    stbi_image_free(data);
+    data_ = data;
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+bool Image::load_png(const std::string& path, Image& out, std::string* error) {
+    DecodedPng png;
+    if (!png.load(path, error)) return false;
+    out.width = png.width();
+    out.height = png.height();
+    out.rgba.assign(png.rgba(), png.rgba() + png.bytes());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "platform/engine.hpp"
@@ -88,18 +89,18 @@ void Renderer::object_quad(const Frame& f, const Projection& proj, float x0, flo
 
 void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOptions& options) {
     watch(engine);
-    if (*scene_changed_) {
+    bool first_of_scene = *scene_changed_;
+    if (first_of_scene) {
         *scene_changed_ = false;
-        textures_.keep_only(scene_images(engine));
-    }
-    if (!font_tried_) {
-        font_tried_ = true;
-        font_ = std::make_unique<FontAtlas>(warn_);
-        if (!font_->ok()) font_.reset();
+        std::set<std::string> images = scene_images(engine);
+        textures_.release_except(images);
+        pending_.assign(images.rbegin(), images.rend());
     }
     stats_ = {};
     target_h_ = target_h;
     const int sw = engine.screen_width(), sh = engine.screen_height();
+    screen_w_ = float(sw);
+    screen_h_ = float(sh);
     view_ = Letterbox(target_w, target_h, sw, sh);
 
     glDisable(GL_SCISSOR_TEST);
@@ -138,6 +139,14 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     if (options.show_ad_slots) draw_ad_slots(engine);
     batch_.flush();
     stats_.draw_calls = batch_.draw_calls();
+    if (!first_of_scene) load_one_pending();
+}
+
+void Renderer::load_one_pending() {
+    while (!pending_.empty() && textures_.is_loaded(pending_.back())) pending_.pop_back();
+    if (pending_.empty()) return;
+    textures_.get(pending_.back());
+    pending_.pop_back();
 }
 
 void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s, const Projection& proj) {
@@ -178,6 +187,15 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
         style.mode = QuadMode::TextureWrap;
     }
     Frame f = frame_of(o);
+    {
+        // Wholly outside the view: nothing to draw, no texture to load.
+        Vec2 centre = f.world((x0 + x1) / 2, (y0 + y1) / 2);
+        Vec2 c = proj.point(f.position.x + centre.x, f.position.y + centre.y);
+        Vec2 ax = proj.vector(f.world((x1 - x0) / 2, 0));
+        Vec2 ay = proj.vector(f.world(0, (y1 - y0) / 2));
+        float hw = std::fabs(ax.x) + std::fabs(ay.x), hh = std::fabs(ax.y) + std::fabs(ay.y);
+        if (c.x + hw < 0 || c.x - hw > screen_w_ || c.y + hh < 0 || c.y - hh > screen_h_) return;
+    }
     if (image->empty()) {
         object_quad(f, proj, x0, y0, x1, y1, 0, uv, Rgba8::from(s.color), {QuadMode::Shape, 0, 0});
         return;
@@ -193,6 +211,12 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
 }
 
 void Renderer::draw_text(const GameObject& o, const Text& t, const Projection& proj) {
+    if (!font_tried_) {
+        // Baked when a scene first shows text.
+        font_tried_ = true;
+        font_ = std::make_unique<FontAtlas>(warn_);
+        if (!font_->ok()) font_.reset();
+    }
     if (!font_ || t.size <= 0) return;
     float k = t.size / font_->line_height();   // world units per font pixel
     float wrap = t.width > 0 ? t.width / k : 0;

@@ -12,6 +12,13 @@
 // Sprites are centred on their object; a clipped sprite draws only its clip
 // rectangle of that area; a tiled one repeats its texture every `tile`
 // world units from its bottom-left corner. Text is centred on its object.
+// A sprite wholly outside the view is not drawn (and its texture not
+// asked for).
+//
+// A scene's images load with it: those its first frame draws as they are
+// drawn, the rest (hidden and off-screen sprites, other frames of an
+// animation) one a frame in the frames after, so that the first frame of a
+// scene waits only for what it shows. The previous scene's go at once.
 
 #include <functional>
 #include <memory>
@@ -85,6 +92,8 @@ private:
     void draw_text(const GameObject& o, const Text& t, const Projection& proj);
     void draw_particles(const Engine& engine, const GameObject& o, const ParticleSystem& ps, const Projection& proj);
     void draw_ad_slots(Engine& engine);
+    // Loads the next of the scene's images not loaded yet, if any.
+    void load_one_pending();
     // The object's place, angle and scale, read once per item.
     struct Frame {
         Vec2 position;
@@ -112,6 +121,8 @@ private:
     Letterbox view_;
     RenderStats stats_;
     int target_h_ = 0;
+    float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
+    std::vector<std::string> pending_;    // the scene's images still to load, last first
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);

@@ -51,12 +51,16 @@ const Texture* TextureCache::get(const std::string& name) {
 }
 
 void TextureCache::keep_only(const std::set<std::string>& names) {
+    release_except(names);
+    for (const auto& n : names) get(n);
+}
+
+void TextureCache::release_except(const std::set<std::string>& names) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (names.count(it->first)) { ++it; continue; }
         if (it->second.id) loader_.release(it->second);
         it = textures_.erase(it);
     }
-    for (const auto& n : names) get(n);
 }
 
 void TextureCache::clear() {

@@ -44,6 +44,8 @@ public:
     const Texture* get(const std::string& name);
     // Keeps exactly these names: loads those not loaded, releases the rest.
     void keep_only(const std::set<std::string>& names);
+    // Releases every texture but these, loading none.
+    void release_except(const std::set<std::string>& names);
     void clear();
 
     size_t loaded_count() const;

@@ -7,29 +7,65 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/window/audio_output.hpp"
+#include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"
-#include "platform/window/pointer_mapper.hpp"
 #include "platform/window/renderer.hpp"
 #include "platform/window/store_link.hpp"
+#include "platform/window/window_input.hpp"
 
 namespace sc {
 
 namespace {
 
 constexpr double kFramePeriod = 1.0 / 60;   // the cap, for drivers that do not pace
+constexpr Uint32 kHiddenWaitMs = 250;       // how long a hidden window sleeps for an event
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 
 struct Warner {
     std::set<std::string> seen;
     void operator()(const std::string& w) {
         if (seen.insert(w).second) std::cerr << "sitecrew: " << w << "\n";
+    }
+};
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpu_seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Per-frame times of a measured run (--frames), in milliseconds.
+struct FrameTimes {
+    std::vector<double> work, thread_cpu, process_cpu;
+
+    static std::string median_p99(std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        char out[64];
+        std::snprintf(out, sizeof out, "median %.3f ms, p99 %.3f ms", ms[ms.size() / 2],
+                      ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]);
+        return out;
+    }
+    void report(std::ostream& out) const {
+        if (work.empty()) return;
+        out << "sitecrew: " << work.size() << " frames after the first: work to present "
+            << median_p99(work) << "; main-thread CPU " << median_p99(thread_cpu) << "; process CPU "
+            << median_p99(process_cpu) << "\n";
     }
 };
 
@@ -44,8 +80,7 @@ class DesktopWindow {
 public:
     DesktopWindow(Engine& engine, const WindowOptions& options, std::unique_ptr<GlContext> context)
         : engine_(engine), options_(options), context_(std::move(context)),
-          renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
-          audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }) {
+          renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }) {
         render_options_.show_ad_slots = options.show_ad_slots;
         if (auto* links = dynamic_cast<RecordingLinkOpener*>(engine.ads().links)) {
             links_ = links;
@@ -58,7 +93,7 @@ public:
     }
     ~DesktopWindow() {
         if (links_) links_->forward = nullptr;
-        audio_.stop_all();
+        if (audio_) audio_->stop_all();
     }
 
     bool ok() const { return renderer_.ok(); }
@@ -67,23 +102,48 @@ public:
     int run() {
         const double freq = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
+        FrameTimes times;
+        int presented = 0;
         while (!engine_.quit_requested()) {
             Uint64 frame_start = SDL_GetPerformanceCounter();
-            mapper_.begin_frame(engine_.input());
+            double thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+            double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+            input_.begin_frame(engine_.input());
             if (!pump_events()) break;
             if (hidden_) {
                 last = SDL_GetPerformanceCounter();
+                pacer_.reset();
                 continue;
             }
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = std::min(float(double(now - last) / freq), kMaxFrameTime);
             last = now;
             engine_.step(dt);
-            audio_.update(engine_);
+            if (audio_) audio_->update(engine_);
             draw();
             double spent = double(SDL_GetPerformanceCounter() - frame_start) / freq;
-            if (spent < kFramePeriod - 0.001) SDL_Delay(Uint32((kFramePeriod - spent) * 1000));
+            if (options_.frames > 0) {
+                if (++presented == 1) {
+                    std::cerr << "sitecrew: first frame presented at " << std::fixed << std::setprecision(6)
+                              << steady_seconds() << std::defaultfloat << " s (video " << context_->driver()
+                              << ", " << context_->renderer_name() << ")\n";
+                } else {
+                    times.work.push_back(spent * 1000);
+                    times.thread_cpu.push_back((cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start) * 1000);
+                    times.process_cpu.push_back((cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start) * 1000);
+                }
+                if (presented >= options_.frames) break;
+            }
+            if (!audio_) {
+                // The sound device opens after the first frame, not before it; what
+                // the scene started meanwhile is picked up at its offset.
+                audio_ = std::make_unique<AudioOutput>(options_.asset_dir, [this](const std::string& w) { warn_(w); });
+                audio_->update(engine_);
+            }
+            double wait = pacer_.wait_before_frame(double(SDL_GetPerformanceCounter()) / freq);
+            if (wait > 0) SDL_Delay(Uint32(wait * 1000 + 0.5));
         }
+        times.report(std::cerr);
         return 0;
     }
 
@@ -92,7 +152,7 @@ private:
     bool pump_events() {
         SDL_Event e;
         // While hidden, sleep until something happens rather than spin.
-        bool got = hidden_ ? SDL_WaitEventTimeout(&e, 250) != 0 : SDL_PollEvent(&e) != 0;
+        bool got = hidden_ ? SDL_WaitEventTimeout(&e, kHiddenWaitMs) != 0 : SDL_PollEvent(&e) != 0;
         while (got) {
             if (!handle(e)) return false;
             got = SDL_PollEvent(&e) != 0;
@@ -106,68 +166,28 @@ private:
         context_->window_size(&ww, &wh);
         drawable_w_ = dw;
         drawable_h_ = dh;
-        point_scale_x_ = ww > 0 ? float(dw) / float(ww) : 1.0f;
-        point_scale_y_ = wh > 0 ? float(dh) / float(wh) : 1.0f;
-        mapper_.set_view(Letterbox(dw, dh, engine_.screen_width(), engine_.screen_height()));
+        input_.set_view(Letterbox(dw, dh, engine_.screen_width(), engine_.screen_height()), dw, dh,
+                        ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f);
     }
 
     void set_hidden(bool hidden) {
         if (hidden == hidden_) return;
         hidden_ = hidden;
-        audio_.pause(hidden);
-        if (hidden) mapper_.release_all(engine_.input());
+        if (audio_) audio_->pause(hidden);
+        if (hidden) input_.release_all(engine_.input());
     }
 
+    // False when the window closes.
     bool handle(const SDL_Event& e) {
-        Input& in = engine_.input();
-        switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: return false;
-            case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_MINIMIZED: set_hidden(true); break;
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_EXPOSED: set_hidden(false); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: mapper_.release_all(in); break;
-            default: break;
-            }
-            update_view();
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
-            if (e.key.keysym.sym == SDLK_F12) shot_requested_ = true;
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.back_released = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID) mapper_.mouse_down(in, px(e.button.x), py(e.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID) mapper_.mouse_up(in, px(e.button.x), py(e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) mapper_.mouse_move(in, px(e.motion.x), py(e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            mapper_.finger_down(in, e.tfinger.fingerId, e.tfinger.x * float(drawable_w_), e.tfinger.y * float(drawable_h_));
-            break;
-        case SDL_FINGERMOTION:
-            mapper_.finger_move(in, e.tfinger.fingerId, e.tfinger.x * float(drawable_w_), e.tfinger.y * float(drawable_h_));
-            break;
-        case SDL_FINGERUP:
-            mapper_.finger_up(in, e.tfinger.fingerId, e.tfinger.x * float(drawable_w_), e.tfinger.y * float(drawable_h_));
-            break;
-        default: break;
-        }
+        WindowRequest r = input_.handle(e, engine_.input());
+        if (r.quit) return false;
+        if (r.hide) set_hidden(true);
+        if (r.show) set_hidden(false);
+        if (r.toggle_fullscreen) toggle_fullscreen();
+        if (r.screenshot) shot_requested_ = true;
+        if (r.view_changed) update_view();
         return true;
     }
-
-    float px(int x) const { return float(x) * point_scale_x_; }
-    float py(int y) const { return float(y) * point_scale_y_; }
 
     void toggle_fullscreen() {
         SDL_Window* w = context_->window();
@@ -187,6 +207,9 @@ private:
             if (renderer_.read_view().save_png(path, &error)) std::cerr << "sitecrew: saved " << path << "\n";
             else warn_("cannot save a screenshot: " + error);
         }
+        // A swap flushes on a display; SDL's off-screen driver's does not, and
+        // the unflushed frames would pile up in the GL driver.
+        glFlush();
         context_->swap();
     }
 
@@ -195,12 +218,12 @@ private:
     std::unique_ptr<GlContext> context_;
     Warner warn_;
     Renderer renderer_;
-    AudioOutput audio_;
+    std::unique_ptr<AudioOutput> audio_;   // opened once the first frame is on screen
     RenderOptions render_options_;
-    PointerMapper mapper_;
+    WindowInput input_;
+    FramePacer pacer_{kFramePeriod};
     RecordingLinkOpener* links_ = nullptr;
     int drawable_w_ = 1, drawable_h_ = 1;
-    float point_scale_x_ = 1, point_scale_y_ = 1;
     bool hidden_ = false;
     bool shot_requested_ = false;
 };
@@ -214,6 +237,10 @@ int run_window(Engine& engine, const WindowOptions& options) {
     go.fullscreen = options.fullscreen;
     std::string error;
     auto context = GlContext::create(go, &error);
+    if (context && no_display(context->driver(), std::getenv("SDL_VIDEODRIVER"))) {
+        error = "no display";
+        context.reset();
+    }
     if (!context) {
         std::cerr << "sitecrew: cannot open a window here (" << error
                   << "); run the game headless instead: sitecrew --headless --script FILE\n";

@@ -17,6 +17,10 @@ struct WindowOptions {
     bool fullscreen = false;
     bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
     std::string asset_dir;        // built textures and sounds (textures/NAME.png, sound/NAME.ogg)
+    // For measuring: quit after presenting this many frames (0: run until
+    // closed), writing to stderr when the first was presented (steady clock)
+    // and the median and 99th percentile time of the frames after it.
+    int frames = 0;
 };
 
 // Runs the game in a window until it is closed or the game quits. Returns

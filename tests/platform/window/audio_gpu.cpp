@@ -78,6 +78,31 @@ TEST_F(AudioTest, AMissingClipIsSilentWithOneWarning) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+TEST_F(AudioTest, EverySoundTheScenesNameIsMadeAndPlays) {
+    std::vector<std::string> warnings;
+    AudioOutput out(SC_ASSET_DIR, [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(out.has_device());
+    size_t clips = 0;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes")) {
+        if (f.path().extension() != ".json") continue;
+        std::string scene = f.path().stem().string();
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, scene)) << engine.last_load_error();
+        std::vector<AudioSource*> sources;
+        for (const auto& o : engine.objects())
+            if (AudioSource* a = o->get<AudioSource>()) sources.push_back(a);
+        for (AudioSource* a : sources) a->play();
+        engine.step(test::kFrame);
+        out.update(engine);
+        for (AudioSource* a : sources) {
+            EXPECT_GT(out.clip_seconds(a->clip), 0.05f) << a->clip;
+            ++clips;
+        }
+    }
+    EXPECT_GT(clips, 0u);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+}
+
 TEST_F(AudioTest, NoSoundDeviceMeansSilenceAndOneWarning) {
     // OpenAL Soft reads the driver list when it first opens a device; each
     // test runs in a process of its own under CTest.

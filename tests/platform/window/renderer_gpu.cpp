@@ -125,6 +125,43 @@ TEST_F(RendererTest, AnImageWithNoFileDrawsAPlaceholderAndTexturesGoWithTheirSce
     EXPECT_EQ(capture->renderer().textures().loaded_count(), 1u);
 }
 
+TEST_F(RendererTest, AdSlotsAreQuietOutlinesOnlyWhenAsked) {
+    const char* scene = R"({"objects": [
+      {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"background": [0, 0, 0, 1]}}]})";
+    // Lit pixels in a band of the 1280 x 720 picture.
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const uint8_t* p = shot.at(x, y);
+                n += p && p[0] + p[1] + p[2] > 30;
+            }
+        return n;
+    };
+    for (bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        WindowOptions o;
+        o.asset_dir = SC_ASSET_DIR;
+        o.show_ad_slots = show;
+        std::string error;
+        capture.reset();
+        capture = OffscreenCapture::create(o, &error);
+        ASSERT_TRUE(capture) << error;
+        ASSERT_TRUE(load_fixture("empty", scene));
+        draw();
+        // The banner, 320 x 50 points of a 360-point-high screen, at the bottom by default.
+        int banner_top = lit(400, 612, 880, 628), screen_edge = lit(0, 100, 8, 600);
+        if (show) {
+            EXPECT_GT(banner_top, 300);
+            EXPECT_GT(screen_edge, 300);
+        } else {
+            EXPECT_EQ(banner_top + screen_edge, 0) << "the offline ads draw nothing";
+        }
+        EXPECT_EQ(lit(600, 300, 680, 420), 0) << "an outline, not a fill";
+        EXPECT_EQ(lit(400, 640, 880, 700), 0) << "an outline, not a fill";
+    }
+}
+
 // Coarse properties of a picture: how many colours, how much of it is one colour.
 struct Coarse {
     size_t colours = 0;
@@ -148,7 +185,7 @@ TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
         if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
     ASSERT_FALSE(scenes.empty());
     std::sort(scenes.begin(), scenes.end());
-    fs::path out = fs::temp_directory_path() / "sitecrew-scene-shots";
+    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
     fs::create_directories(out);
     for (const std::string& name : scenes) {
         SCOPED_TRACE(name);
