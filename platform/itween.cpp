@@ -71,7 +71,8 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
         std::string k = lower(key);
         const float* f = as<float>(value);
         const std::string* s = as<std::string>(value);
-        auto wrong = [&](const char* what) { bad("\"" + key + "\" must be " + what); };
+        const std::string& name = key;   // a lambda cannot capture a structured binding before C++20 in every compiler
+        auto wrong = [&](const char* what) { bad("\"" + name + "\" must be " + what); };
         if (k == "position" || (k == "scale" && kind == ITweener::Kind::Scale) ||
             (k == "rotation" && kind == ITweener::Kind::Rotate)) {
             if (auto* v = as<Vec3>(value)) r.vec = *v;

@@ -30,12 +30,12 @@ tools/deps.sh web
 build=${BUILD_DIR:-build-web}
 # The toolchain's optimiser needs Debian's node modules. The host's
 # /usr/include must not reach the cross compiler, so the header-only
-# libraries come through build-web/web-include (platform/web/cmake).
+# libraries (nlohmann_json, stb) come through a private include folder that
+# platform/web/cmake makes in the build folder.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DSC_TESTS=OFF -DSC_BENCH=OFF -DSC_WINDOW=OFF \
-  -Dnlohmann_json_DIR="$PWD/platform/web/cmake" \
-  -DSC_STB_INCLUDE="$(realpath -m "$build")/web-include" >/dev/null
+  -Dnlohmann_json_DIR="$PWD/platform/web/cmake" >/dev/null
 cmake --build "$build" -j"${JOBS:-3}"
 
 out="$build/web"

@@ -9,17 +9,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 measure=0
-[ "${1:-}" = "--measure" ] && measure=1
+case "${1:-}" in
+  "") ;;
+  --measure) measure=1 ;;
+  *) echo "web_test.sh: unknown option \"$1\" (only --measure)" >&2; exit 2 ;;
+esac
 
 build=${BUILD_DIR:-build-web}
 BUILD_DIR=$build tools/web.sh --build-only
 
-# playwright-core from the npm registry, pointed at Debian's chromium; it
-# never downloads a browser of its own.
+# playwright-core from the npm registry, as package-lock.json pins it (npm ci
+# again when the lock file is newer than what is installed), pointed at the
+# chromium on PATH (Debian's); it never downloads a browser of its own.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
+installed=tests/web/node_modules/.package-lock.json
+if [ ! -f tests/web/node_modules/playwright-core/package.json ] || [ tests/web/package-lock.json -nt "$installed" ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
+CHROMIUM=${CHROMIUM:-$(command -v chromium || true)}
+[ -n "$CHROMIUM" ] || { echo "web_test.sh: no chromium on PATH (tools/deps.sh web installs it)" >&2; exit 1; }
+export CHROMIUM
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 python3 -m http.server --bind 127.0.0.1 --directory "$build/web" "$port" >"$build/http.log" 2>&1 &

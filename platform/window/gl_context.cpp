@@ -1,6 +1,13 @@
 #include "platform/window/gl_context.hpp"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -42,6 +49,25 @@ bool open_on_current_driver(const GlContextOptions& o, SDL_Window** window, SDL_
     }
     return true;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker: keeps every library loaded so far (the GL driver's
+// modules among them) loaded to the end of the process. What a driver never
+// frees is then reported under its library's name, which tools/lsan.supp
+// matches, instead of under an unknown module once the driver is unloaded.
+void keep_loaded_libraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keep_loaded_libraries() {}
+#endif
 
 }  // namespace
 
@@ -90,6 +116,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::str
     // Adaptive vsync first, then plain; the frame loop keeps its own cap either way.
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    keep_loaded_libraries();
     return c;
 }
 

@@ -20,6 +20,8 @@ const base = process.env.SITECREW_URL;
 const shots = process.env.SITECREW_SHOTS || '';
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const landscape = { width: 1280, height: 720 };
+// Chromium's sandbox refuses to start as root; nobody else needs it off.
+const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
 
 let browser;
 
@@ -28,8 +30,8 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    // No GPU here: WebGL2 through SwiftShader. Root needs --no-sandbox.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+    // No GPU here: WebGL2 through SwiftShader.
+    args: [...sandbox, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
 });
 
@@ -37,9 +39,11 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-// A page of the game with its console collected.
-async function open(t, { scene, viewport = landscape } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: false });
+// A page of the game with its console collected. As on a phone or tablet
+// (mobile: true) the page's viewport settings count, pinching zooms a page
+// that allows it, and sound stays suspended until the first touch.
+async function open(t, { scene, viewport = landscape, mobile = false } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: mobile });
   t.after(() => context.close());
   // Nothing leaves this machine: requests to anywhere but the served build fail here.
   const served = new URL(base).origin;
@@ -64,10 +68,14 @@ async function open(t, { scene, viewport = landscape } = {}) {
     async started() {
       await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 30000 });
     },
+    // A console line equal to text (or matching it, a RegExp). Reads only
+    // the console: unlike page.evaluate, which counts as a user gesture,
+    // waiting here leaves the page untouched.
     async waitLine(text, timeout = 10000) {
       const end = Date.now() + timeout;
+      const match = text instanceof RegExp ? (l) => text.test(l) : (l) => l === text;
       while (Date.now() < end) {
-        if (lines.includes(text)) return;
+        if (lines.some(match)) return;
         await page.waitForTimeout(50);
       }
       assert.fail(`no console line "${text}" within ${timeout} ms; the console had:\n  ${lines.join('\n  ')}`);
@@ -78,6 +86,12 @@ async function open(t, { scene, viewport = landscape } = {}) {
       return at;
     },
     scene: () => page.evaluate(() => window.sitecrew.scene()),
+    audio: () => page.evaluate(() => window.sitecrew.audio),
+    // Where the page has scrolled or zoomed to: all zeros and scale 1 when it holds still.
+    view: () => page.evaluate(() => ({
+      x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale,
+      left: window.visualViewport.offsetLeft, top: window.visualViewport.offsetTop,
+    })),
     // Fingers through the browser's own touch events, as {id, x, y}: for
     // touchStart and touchMove every finger on the glass, for touchEnd the
     // fingers that lift (none listed: all of them).
@@ -128,11 +142,35 @@ function saveShot(name, png) {
   writeFileSync(join(shots, name), png);
 }
 
+// The debug lines the headless game writes on its way into the main menu
+// (tests/scripts: "log TEXT"); the console carries them as plain lines.
+const menuLog = [
+  'ads: banner create unit= position=Top handle=1',
+  'ads: banner show handle=1',
+  'ads: interstitial create unit= handle=2',
+  'ads: video initialize game= test_mode=false',
+];
+
+function assertInOrder(lines, want) {
+  let at = 0;
+  for (const w of want) {
+    const i = lines.indexOf(w, at);
+    assert.ok(i >= 0, `the console has "${w}" after the lines before it; it had:\n  ${lines.join('\n  ')}`);
+    at = i + 1;
+  }
+}
+
 test('the page loads, the main menu draws and a touch on "play" reaches the level select', async (t) => {
-  const game = await open(t);
-  await game.started();
+  const game = await open(t, { mobile: true });
+  // Untouched until the menu draws: the browser holds the sound back and
+  // the game runs without it.
+  await game.waitLine(/^\[web\] first frame after \d+ ms$/, 30000);
+  await game.page.waitForTimeout(500);
+  assert.ok(!game.lines.includes('[web] sound running'), 'no sound before the first touch');
+  assert.equal(await game.audio(), 'suspended', 'sound waits for the first touch');
   assert.equal(await game.scene(), 'mainmenu');
   assert.ok(game.lines.includes('[web] scene loaded: mainmenu'), 'the console names the loaded scene');
+  assertInOrder(game.lines, menuLog);
 
   // The intro flies the title in for 1 s and then enables "play".
   await game.page.waitForTimeout(1500);
@@ -145,7 +183,39 @@ test('the page loads, the main menu draws and a touch on "play" reaches the leve
   await game.tap(play.x, play.y);
   await game.waitLine('[web] scene loaded: scene1');
   assert.equal(await game.scene(), 'scene1');
-  assert.equal(await game.page.evaluate(() => window.sitecrew.audio), 'running', 'sound runs after the first touch');
+  await game.waitLine('[web] sound running');
+  assert.equal(await game.audio(), 'running', 'sound runs after the first touch');
+  assert.deepEqual(game.errors, []);
+});
+
+test('pinching and swiping neither zoom nor scroll the page', async (t) => {
+  const game = await open(t, { mobile: true });
+  await game.started();
+  const still = { x: 0, y: 0, scale: 1, left: 0, top: 0 };
+  assert.deepEqual(await game.view(), still);
+  // Two fingers spread apart in the middle of the screen (a page that
+  // allowed it would zoom in about four times), then one finger swipes
+  // up and to the left.
+  const mid = { x: landscape.width / 2, y: landscape.height / 2 };
+  const a = { id: 1, ...mid }, b = { id: 2, x: mid.x + 60, y: mid.y };
+  await game.touch('touchStart', [a]);
+  await game.touch('touchStart', [a, b]);
+  for (let i = 1; i <= 15; i++) {
+    await game.page.waitForTimeout(16);
+    await game.touch('touchMove', [{ ...a, x: a.x - 20 * i }, { ...b, x: b.x + 20 * i }]);
+  }
+  await game.touch('touchEnd', []);
+  await game.page.waitForTimeout(300);
+  assert.deepEqual(await game.view(), still, 'a pinch does not zoom');
+  const f = { id: 3, x: landscape.width - 300, y: landscape.height - 100 };
+  await game.touch('touchStart', [f]);
+  for (let i = 1; i <= 15; i++) {
+    await game.page.waitForTimeout(16);
+    await game.touch('touchMove', [{ ...f, x: f.x - 30 * i, y: f.y - 30 * i }]);
+  }
+  await game.touch('touchEnd', []);
+  await game.page.waitForTimeout(300);
+  assert.deepEqual(await game.view(), still, 'a swipe does not scroll');
   assert.deepEqual(game.errors, []);
 });
 
@@ -171,7 +241,7 @@ test('a finger drags the cement sack in scene 2 and the page stays put', async (
     t.skip('data/scenes/scene2.json is not there yet: no scene 2 to drag in');
     return;
   }
-  const game = await open(t, { scene: 'scene2' });
+  const game = await open(t, { scene: 'scene2', mobile: true });
   await game.started();
   await game.page.waitForTimeout(500);
   const start = await game.locate('cement');
@@ -188,8 +258,7 @@ test('a finger drags the cement sack in scene 2 and the page stays put', async (
   assert.ok(moved < 30, `the sack follows the finger: from ${start.x},${start.y} to ${held.x},${held.y}`);
   assert.ok(Math.abs(held.wx - start.wx) > 0.5, 'the sack moved in the world');
 
-  const view = await game.page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
-  assert.deepEqual(view, { x: 0, y: 0, scale: 1 }, 'the page neither scrolls nor zooms');
+  assert.deepEqual(await game.view(), { x: 0, y: 0, scale: 1, left: 0, top: 0 }, 'the page neither scrolls nor zooms');
   await game.touch('touchEnd', []);
   saveShot('scene2.png', await game.page.screenshot());
   assert.deepEqual(game.errors, []);
