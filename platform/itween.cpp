@@ -71,7 +71,7 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
         std::string k = lower(key);
         const float* f = as<float>(value);
         const std::string* s = as<std::string>(value);
-        const std::string& name = key;   // a lambda cannot capture a structured binding before C++20 in every compiler
+        const std::string& name = key;   // the browser toolchain's clang 14 cannot capture a structured binding
         auto wrong = [&](const char* what) { bad("\"" + name + "\" must be " + what); };
         if (k == "position" || (k == "scale" && kind == ITweener::Kind::Scale) ||
             (k == "rotation" && kind == ITweener::Kind::Rotate)) {
