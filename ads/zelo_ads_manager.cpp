@@ -78,15 +78,14 @@ void ZeloAdsManager::read_fields(const Fields& f) {
 }
 
 void ZeloAdsManager::start() {
-    State& s = mutable_state();
-    if (s.FirstTimeFlag) return;
-    s.FirstTimeFlag = true;
-    s.BannerPosLoc = position_name(BannerPosition);
-    s.AccountNameLoc = account_enum_name(GameAccount);
-    s.AMBannerLoc = PSBannerID;
-    s.AMInterstitialLoc = PSInterstitialID;
-    s.AndroidVideoIDLoc = PSVideoID;
-    s.GooglePackageLoc = GooglePackage;
+    if (FirstTimeFlag) return;
+    FirstTimeFlag = true;
+    BannerPosLoc = position_name(BannerPosition);
+    AccountNameLoc = account_enum_name(GameAccount);
+    AMBannerLoc = PSBannerID;
+    AMInterstitialLoc = PSInterstitialID;
+    AndroidVideoIDLoc = PSVideoID;
+    GooglePackageLoc = GooglePackage;
     InitializeAdmobBanner();
     InitializeAdmobInterstitial();
     InitializeVideoAds();
@@ -109,44 +108,44 @@ const Operations& ZeloAdsManager::operations() const {
 
 // ---------------------------------------------------------------- class-level
 
-ZeloAdsManager::State& ZeloAdsManager::mutable_state() {
-    static State s;
-    return s;
+void ZeloAdsManager::reset_for_tests() {
+    FirstTimeFlag = false;
+    AMBannerLoc.clear();
+    AMInterstitialLoc.clear();
+    AndroidVideoIDLoc.clear();
+    GooglePackageLoc.clear();
+    BannerPosLoc.clear();
+    AccountNameLoc.clear();
+    banner.reset();
+    interstitial.reset();
 }
-
-const ZeloAdsManager::State& ZeloAdsManager::state() { return mutable_state(); }
-
-void ZeloAdsManager::reset_for_tests() { mutable_state() = State{}; }
 
 void ZeloAdsManager::InitializeAdmobBanner() {
     DisplayAdNetwork* net = services().display;
     if (!net) return;
-    State& s = mutable_state();
-    BannerPlace place = s.BannerPosLoc == "Top" ? BannerPlace::Top : BannerPlace::Bottom;
-    s.banner = net->create_banner(s.AMBannerLoc, place);
-    net->load_banner(*s.banner, child_directed_request());
-    net->show_banner(*s.banner);
+    BannerPlace place = BannerPosLoc == "Top" ? BannerPlace::Top : BannerPlace::Bottom;
+    banner = net->create_banner(AMBannerLoc, place);
+    net->load_banner(*banner, child_directed_request());
+    net->show_banner(*banner);
 }
 
 void ZeloAdsManager::InitializeAdmobInterstitial() {
     DisplayAdNetwork* net = services().display;
     if (!net) return;
-    State& s = mutable_state();
-    s.interstitial = net->create_interstitial(s.AMInterstitialLoc);
-    net->load_interstitial(*s.interstitial, child_directed_request());
+    interstitial = net->create_interstitial(AMInterstitialLoc);
+    net->load_interstitial(*interstitial, child_directed_request());
 }
 
 void ZeloAdsManager::InitializeVideoAds() {
     VideoAdNetwork* net = services().video;
     if (!net || !net->supported()) return;
-    net->initialize(mutable_state().AndroidVideoIDLoc, false);
+    net->initialize(AndroidVideoIDLoc, false);
 }
 
 void ZeloAdsManager::ShowAdmobInterstitial() {
     DisplayAdNetwork* net = services().display;
-    const State& s = state();
-    if (!net || !s.interstitial) return;
-    net->show_interstitial(*s.interstitial);
+    if (!net || !interstitial) return;
+    net->show_interstitial(*interstitial);
 }
 
 void ZeloAdsManager::ShowVideoAd() {
@@ -160,14 +159,12 @@ void ZeloAdsManager::ShowVideoAd() {
 
 void ZeloAdsManager::VisibleAdmob() {
     DisplayAdNetwork* net = services().display;
-    const State& s = state();
-    if (net && s.banner) net->show_banner(*s.banner);
+    if (net && banner) net->show_banner(*banner);
 }
 
 void ZeloAdsManager::HideAdmob() {
     DisplayAdNetwork* net = services().display;
-    const State& s = state();
-    if (net && s.banner) net->hide_banner(*s.banner);
+    if (net && banner) net->hide_banner(*banner);
 }
 
 std::string ZeloAdsManager::rating_link(std::string_view package) {
@@ -180,15 +177,14 @@ std::string ZeloAdsManager::more_fun_link(AccountName account) {
 
 void ZeloAdsManager::RateUs() {
     LinkOpener* links = services().links;
-    if (links) links->open(rating_link(state().GooglePackageLoc));
+    if (links) links->open(rating_link(GooglePackageLoc));
 }
 
 void ZeloAdsManager::LoadMoreFun() {
     LinkOpener* links = services().links;
     if (!links) return;
-    const std::string& name = state().AccountNameLoc;
     for (size_t i = 0; i < kAccounts.size(); ++i) {
-        if (name == kAccounts[i].enum_name) {
+        if (AccountNameLoc == kAccounts[i].enum_name) {
             links->open(more_fun_link(AccountName(i)));
             return;
         }

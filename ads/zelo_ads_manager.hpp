@@ -64,18 +64,15 @@ public:
     AccountName GameAccount = AccountName::ZeloGames;
 
     // --- Class-level state, one copy for the whole process ---
-    struct State {
-        bool FirstTimeFlag = false;
-        std::string AMBannerLoc;
-        std::string AMInterstitialLoc;
-        std::string AndroidVideoIDLoc;
-        std::string GooglePackageLoc;
-        std::string BannerPosLoc;    // "Top" or "Bottom"
-        std::string AccountNameLoc;  // enumerator name of the account
-        std::optional<int> banner;        // the one banner, once created
-        std::optional<int> interstitial;  // the current interstitial, once created
-    };
-    static const State& state();
+    static inline bool FirstTimeFlag = false;  // set by the first instance that starts
+    static inline std::string AMBannerLoc;        // copy of PSBannerID
+    static inline std::string AMInterstitialLoc;  // copy of PSInterstitialID
+    static inline std::string AndroidVideoIDLoc;  // copy of PSVideoID
+    static inline std::string GooglePackageLoc;   // copy of GooglePackage
+    static inline std::string BannerPosLoc;       // "Top" or "Bottom"
+    static inline std::string AccountNameLoc;     // enumerator name of the account
+    static inline std::optional<int> banner;        // the one banner, once created
+    static inline std::optional<int> interstitial;  // the current interstitial, once created
 
     // --- Class-level operations ---
     // Creates the banner for AMBannerLoc at the top if BannerPosLoc is "Top",
@@ -112,7 +109,6 @@ public:
     static void reset_for_tests();
 
 private:
-    static State& mutable_state();
     // A class-level operation as an operation of the instance.
     template <void (*Op)()>
     void call() { Op(); }

@@ -65,10 +65,13 @@ GameObject* SpriteButton::find_camera() const {
     return engine().main_camera();
 }
 
-void SpriteButton::on_enable() { buttonDown = false; }
+void SpriteButton::on_enable() {
+    buttonDown = false;
+    tracking_ = false;
+}
 
 void SpriteButton::update() {
-    if (buttonDown) return;
+    if (buttonDown || tracking_) return;
     const Input& in = engine().input();
     if (in.multi_touch) {
         for (const Touch& t : in.touches) {
@@ -129,13 +132,12 @@ Routine SpriteButton::press(int finger) {
     invoke_target(TouchDown);
     raise(ButtonDownEvent);
 
-    // Each frame: follow the pointer on and off the button. The frame it is
-    // let go still counts where it was let go, so that a finger or mouse that
-    // slides off and lifts within one frame presses nothing.
+    // Each frame: follow the pointer on and off the button until it is let
+    // go; the release counts where the pointer was at the last test.
     for (;;) {
         co_await next_frame();
         PointerNow p = pointer_of(finger);
-        if (!p.at) break;
+        if (!p.at || !p.held) break;
         bool on = hit(*p.at, false);
         if (on && !over) {
             if (scales)
@@ -145,20 +147,26 @@ Routine SpriteButton::press(int finger) {
             raise(ButtonDownEvent);
             over = true;
         } else if (on) {
-            if (p.held) raise(ButtonAutoFireEvent);
+            raise(ButtonAutoFireEvent);
         } else if (over) {
-            if (scales)
+            if (scales) {
                 for (float t0 = now(); !scale_step(base, targetScale, 1, t0);) co_await next_frame();
+                // Back at rest: the press no longer counts as held, although
+                // the pointer is still followed (tracking_ keeps a second
+                // press from starting meanwhile).
+                tracking_ = true;
+                buttonDown = false;
+            }
             play(buttonUpSound);
             show_sprite(buttonUpSpriteId);
             raise(ButtonUpEvent);
             over = false;
         }
-        if (!p.held) break;
     }
 
     if (!over) {
         buttonDown = false;
+        tracking_ = false;
         co_return;
     }
     if (scales)
@@ -171,6 +179,7 @@ Routine SpriteButton::press(int finger) {
     if (object().active_in_hierarchy()) co_await wait_real_seconds(pressedWaitTime);
     show_sprite(buttonUpSpriteId);
     buttonDown = false;
+    tracking_ = false;
 }
 
 void SpriteButton::play(const std::string& clip) {

@@ -33,8 +33,9 @@ public:
     // Called every frame while enabled and active: starts a press when a
     // touch or the mouse goes down on the button.
     void update() override;
-    // Called whenever the component becomes enabled and active: a press left
-    // over from before (its routine stopped by deactivation) no longer blocks.
+    // Called whenever the component becomes enabled and active: clears
+    // buttonDown, so a press left over from before (its routine stopped by
+    // deactivation) no longer blocks.
     void on_enable() override;
 
     // Camera the pointer is tested through; found at start when empty: the
@@ -51,13 +52,19 @@ public:
     std::string TouchUp;      // operation invoked on release over the button; empty = none
     Event ButtonPressedEvent, ButtonAutoFireEvent, ButtonDownEvent, ButtonUpEvent;
     Sprite* sprite = nullptr;  // the object's own sprite, found at start
-    bool buttonDown = false;   // a press is being handled
+    // A press is being handled. Cleared when the pointer has left the button
+    // and the scale-back is done, although the press goes on following it.
+    bool buttonDown = false;
     float targetScale = 1.1f;  // scale factor while held; 1 = no scaling
     float scaleTime = 0.05f;   // real seconds of the scale change
     float pressedWaitTime = 0.3f;  // real seconds the pressed sprite stays
 
 private:
     static constexpr int kMouse = -1;
+
+    // A press routine is still following its pointer after clearing
+    // buttonDown; no second press starts until it ends.
+    bool tracking_ = false;
 
     GameObject* find_camera() const;
     // The ray through `screen` hits this button's collider; with `occlusion`,

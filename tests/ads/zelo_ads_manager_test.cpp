@@ -65,14 +65,14 @@ protected:
 
 TEST_F(AdsTest, FirstStartCopiesTheSettingsAndSetsUpBannerInterstitialAndVideo) {
     start_manager();
-    const auto& s = ZeloAdsManager::state();
-    EXPECT_TRUE(s.FirstTimeFlag);
-    EXPECT_EQ(s.AMBannerLoc, "ban-1");
-    EXPECT_EQ(s.AMInterstitialLoc, "int-1");
-    EXPECT_EQ(s.AndroidVideoIDLoc, "vid-1");
-    EXPECT_EQ(s.GooglePackageLoc, "com.example.sitecrew");
-    EXPECT_EQ(s.BannerPosLoc, "Bottom");
-    EXPECT_EQ(s.AccountNameLoc, "ZeloKids");
+    using Z = ZeloAdsManager;
+    EXPECT_TRUE(Z::FirstTimeFlag);
+    EXPECT_EQ(Z::AMBannerLoc, "ban-1");
+    EXPECT_EQ(Z::AMInterstitialLoc, "int-1");
+    EXPECT_EQ(Z::AndroidVideoIDLoc, "vid-1");
+    EXPECT_EQ(Z::GooglePackageLoc, "com.example.sitecrew");
+    EXPECT_EQ(Z::BannerPosLoc, "Bottom");
+    EXPECT_EQ(Z::AccountNameLoc, "ZeloKids");
 
     EXPECT_EQ(kinds(), (std::vector<std::string>{"banner.create 1", "banner.load 1", "banner.show 1",
                                                  "interstitial.create 2", "interstitial.load 2"}));
@@ -81,8 +81,8 @@ TEST_F(AdsTest, FirstStartCopiesTheSettingsAndSetsUpBannerInterstitialAndVideo) 
     EXPECT_EQ(display.calls[3].unit, "int-1");
     EXPECT_TRUE(display.banner_visible);
     EXPECT_EQ(display.banner_place, BannerPlace::Bottom);
-    EXPECT_EQ(s.banner, 1);
-    EXPECT_EQ(s.interstitial, 2);
+    EXPECT_EQ(Z::banner, 1);
+    EXPECT_EQ(Z::interstitial, 2);
 
     for (const char* line : {"ads: banner create unit=ban-1 position=Bottom handle=1",
                              "ads: banner load handle=1 child_directed=true", "ads: banner show handle=1",
@@ -112,7 +112,7 @@ TEST_F(AdsTest, BannerPositionFollowsTheSetting) {
         EXPECT_EQ(display.calls[0].kind, "banner.create");
         EXPECT_EQ(display.calls[0].position, c.position);
         EXPECT_EQ(display.banner_place, c.place);
-        EXPECT_EQ(ZeloAdsManager::state().BannerPosLoc, c.position);
+        EXPECT_EQ(ZeloAdsManager::BannerPosLoc, c.position);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(AdsTest, EmptyIdentifiersArePassedOnUnchanged) {
     EXPECT_EQ(display.calls[0].unit, "");
     EXPECT_EQ(display.calls[3].unit, "");
     EXPECT_TRUE(log.contains("ads: video initialize game= test_mode=false"));
-    EXPECT_EQ(ZeloAdsManager::state().AccountNameLoc, "ZeloGames");
+    EXPECT_EQ(ZeloAdsManager::AccountNameLoc, "ZeloGames");
 }
 
 // The main menu loaded again, or another scene carrying a manager, sets nothing up twice.
@@ -137,8 +137,8 @@ TEST_F(AdsTest, LaterInstancesDoNothingSoTheBannerIsCreatedOncePerRun) {
     }
     EXPECT_EQ(banners, 1);
     EXPECT_EQ(interstitials, 1);
-    EXPECT_EQ(ZeloAdsManager::state().AMBannerLoc, "ban-1");
-    EXPECT_EQ(ZeloAdsManager::state().BannerPosLoc, "Bottom");
+    EXPECT_EQ(ZeloAdsManager::AMBannerLoc, "ban-1");
+    EXPECT_EQ(ZeloAdsManager::BannerPosLoc, "Bottom");
     EXPECT_TRUE(display.banner_visible);
 }
 
@@ -158,7 +158,7 @@ TEST_F(AdsTest, BadSettingsAreSceneDataErrorsNamingTheField) {
         EXPECT_NE(engine.last_load_error().find(c.field), std::string::npos) << engine.last_load_error();
     }
     frames(1);
-    EXPECT_FALSE(ZeloAdsManager::state().FirstTimeFlag);
+    EXPECT_FALSE(ZeloAdsManager::FirstTimeFlag);
     EXPECT_TRUE(display.calls.empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(AdsTest, InterstitialIsShownUntilAFreshOneReplacesIt) {
             EXPECT_TRUE(c.child_directed) << c.handle;
         }
     }
-    EXPECT_EQ(ZeloAdsManager::state().interstitial, 4);
+    EXPECT_EQ(ZeloAdsManager::interstitial, 4);
 }
 
 TEST_F(AdsTest, VideoAdShowsWhenReadyElseTheCurrentInterstitialWithoutLoadingOne) {
@@ -280,8 +280,8 @@ TEST_F(AdsTest, OperationsBeforeSetUpOrWithoutServicesDoNothing) {
     ZeloAdsManager::ShowVideoAd();
     ZeloAdsManager::RateUs();
     start_manager();
-    EXPECT_TRUE(ZeloAdsManager::state().FirstTimeFlag);
-    EXPECT_FALSE(ZeloAdsManager::state().banner.has_value());
+    EXPECT_TRUE(ZeloAdsManager::FirstTimeFlag);
+    EXPECT_FALSE(ZeloAdsManager::banner.has_value());
     EXPECT_TRUE(display.calls.empty());
     EXPECT_TRUE(video.calls.empty());
     EXPECT_TRUE(links.opened.empty());

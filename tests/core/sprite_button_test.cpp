@@ -158,36 +158,64 @@ TEST_F(SpriteButtonTest, ReleaseAwayFromTheButtonInvokesNothing) {
     EXPECT_FALSE(button("btn").buttonDown);  // ends at once, no pressed wait
 }
 
-// A pointer that moves and lifts within one frame (a quick flick, or events
-// that arrive together) is judged where it was let go.
-TEST_F(SpriteButtonTest, ThePlaceOfTheReleaseDecidesWhenItMovedThereInTheSameFrame) {
+// The frame the pointer is let go is not tested again: the release counts
+// where the pointer was at the last test, even when it moved in that frame.
+TEST_F(SpriteButtonTest, TheReleaseCountsWhereThePointerWasAtTheLastTest) {
     GameObject& o = *engine.find("btn");
     Input& in = engine.input();
 
-    press_on("btn");  // mouse: off and up together
+    press_on("btn");  // mouse: off and up together, last seen on
     in.move(kNowhere);
     in.release();
-    frames(6);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down"}));
+    frames(30);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up"}));
     EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
-    EXPECT_EQ(o.sprite().current_image(), "up");
     EXPECT_FALSE(button("btn").buttonDown);
 
     in.touches.push_back({4, screen_of("btn"), TouchPhase::Began});  // a finger: off and ended together
     frames(6);
     in.touches[0] = {4, kNowhere, TouchPhase::Ended};
-    frames(6);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "down"}));
-    EXPECT_FALSE(button("btn").buttonDown);
+    frames(30);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up", "down", "up"}));
+    in.touches.clear();
 
-    press_on("btn");  // away first, then back on and up together: a press
+    press_on("btn");  // away first, then back on and up together: last seen away
     in.move(kNowhere);
     frames(6);
     in.move(screen_of("btn"));
     in.release();
     frames(12);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "down", "down", "up"}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up", "down", "up", "down"}));
     EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
+    EXPECT_FALSE(button("btn").buttonDown);
+}
+
+// Once the pointer has left and the button has scaled back, the press no
+// longer counts as held, but it still follows its pointer and no second
+// press starts meanwhile.
+TEST_F(SpriteButtonTest, LeavingEndsTheHoldButThePressStillFollowsItsPointer) {
+    SpriteButton& b = button("btn");
+    Input& in = engine.input();
+    press_on("btn");
+    EXPECT_TRUE(b.buttonDown);
+    in.move(kNowhere);
+    frames(6);
+    EXPECT_FALSE(b.buttonDown);
+
+    in.touches.push_back({5, screen_of("btn"), TouchPhase::Began});  // a second finger
+    frames(6);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down"}));
+    in.touches.clear();
+
+    in.move(screen_of("btn"));
+    frames(6);
+    release();
+    frames(5);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up"}));
+    seconds(0.35f);
+    EXPECT_FALSE(b.buttonDown);
+    tap("btn");
+    EXPECT_EQ(probe->calls.size(), 4u);
 }
 
 TEST_F(SpriteButtonTest, LeavingAndComingBackBeforeReleaseStillPresses) {
