@@ -20,8 +20,10 @@ std::vector<std::string> split(const std::string& line) {
 
 std::optional<float> number(const std::string& s) {
     float v = 0;
+    const char* begin = s.data();
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-') ++begin;  // "+2" as written by hand
+    auto [p, ec] = std::from_chars(begin, end, v);
     if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -279,9 +281,12 @@ bool Automation::command(const std::string& raw) {
             frame();
         }
     } else if (cmd == "dump") {
-        if (w.size() != 2) return fail("usage: dump NAME");
-        const GameObject* o = engine_.find(w[1]);
-        if (!o) return fail("no object \"" + w[1] + "\" in scene \"" + engine_.scene_name() + "\"");
+        if (w.size() < 2) return fail("usage: dump NAME");
+        // The rest of the line: a name may hold spaces ("Main Camera").
+        std::string name = w[1];
+        for (size_t k = 2; k < w.size(); ++k) name += " " + w[k];
+        const GameObject* o = engine_.find(name);
+        if (!o) return fail("no object \"" + name + "\" in scene \"" + engine_.scene_name() + "\"");
         out_ << dump(engine_, *o) << "\n";
     } else if (cmd == "get") {
         if (w.size() != 2) return fail("usage: get KEY");

@@ -15,7 +15,7 @@
 //   wait-log TEXT [MAX]     run until a debug line equal to TEXT has been written since the
 //                           previous wait-log ended (or the start); TEXT may be "quoted"
 //   wait-scene NAME [MAX]   run until NAME is the loaded scene
-//   dump NAME               one line of JSON with the object's state
+//   dump NAME               one line of JSON with the object's state (NAME may hold spaces)
 //   get KEY / set KEY VALUE read or write an integer setting
 //   shot FILE               save the current frame as a PNG (needs a frame capture)
 // MAX defaults to 30 s of game time; past it the run fails.

@@ -3,6 +3,7 @@
 // a fixed order (see engine.hpp for the frame); every hook runs on the main
 // thread, one at a time, and none may wait.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,7 +86,8 @@ public:
     virtual void on_enable() {}
     virtual void on_disable() {}
     // Once, before its first update and before any event reaches it. A
-    // behaviour added at run time starts at the latest in the next frame.
+    // behaviour added at run time starts at the latest in the next frame, and
+    // its first update comes in the frame after the one it was added in.
     virtual void start() {}
     // Every frame while enabled and active.
     virtual void update() {}
@@ -151,6 +153,7 @@ private:
     bool started_ = false;
     bool enabled_notified_ = false;  // on_enable delivered, on_disable not yet
     bool destroying_ = false;
+    uint64_t woken_frame_ = 0;  // the frame of its awake: its first update comes in a later one
     Lifetime lifetime_;
 };
 

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config, Log& log, Settings& settings, const Registry
             report("oncomplete \"" + op + "\": no behaviour of \"" + target.name() + "\" has that operation");
     });
     itweens_.set_reporter([this](const std::string& error) { report(error); });
+    tweens_.set_reporter([this](const std::string& error) { report(error); });
     g_current = this;
 }
 
@@ -95,6 +96,7 @@ void Engine::wake_behaviour(Behaviour& b) {
     Handle<Behaviour> h(&b);
     if (!b.awoken_) {
         b.awoken_ = true;
+        b.woken_frame_ = time_.frame;
         guarded([&] { b.awake(); });
         if (!h) return;
         unstarted_.push_back(h);
@@ -159,13 +161,14 @@ void Engine::behaviour_enabled_changed(Behaviour& b) {
 }
 
 template <class Fn>
-void Engine::for_each_behaviour(GameObject& o, Fn fn, bool only_enabled) {
+void Engine::for_each_behaviour(GameObject& o, Fn fn, bool only_enabled, bool skip_new) {
     Handle<GameObject> self(&o);
     size_t n = o.behaviours_.size();
     for (size_t i = 0; i < n && i < o.behaviours_.size(); ++i) {
         Behaviour* b = o.behaviours_[i].get();
         if (b->destroying_ || !b->awoken_) continue;
         if (only_enabled && !b->enabled_) continue;
+        if (skip_new && b->woken_frame_ == time_.frame) continue;
         Handle<Behaviour> hb(b);
         // Start comes before any event, a trigger event to a behaviour added
         // earlier in the same frame included (two physics steps in one frame).
@@ -300,7 +303,10 @@ void Engine::update_behaviours() {
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.destroying_ || !o.active_in_hierarchy()) continue;
-        for_each_behaviour(o, [](Behaviour& b) { b.update(); });
+        // A behaviour added (or first woken) during this frame, in a handler
+        // before or during the updates, has its start and first update in the
+        // next frame.
+        for_each_behaviour(o, [](Behaviour& b) { b.update(); }, true, true);
     }
 }
 
@@ -575,8 +581,10 @@ void Engine::run_timed(Timed& t) {
         guarded([&] { t.routine->resume(); });
         schedule_routine(t.owner, t.routine);
     } else {
-        b->object().engine().ensure_started(*b);
-        if (t.owner) b->invoke(t.op);
+        ensure_started(*b);
+        if (t.owner && !b->invoke(t.op))
+            report(std::string("delayed call \"") + t.op + "\": " + b->class_name() + " of \"" + b->object().name() +
+                   "\" has no such operation");
     }
 }
 

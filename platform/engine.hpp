@@ -11,7 +11,8 @@
 //   4. pointer: the engine's UI buttons, then press / drag / release on
 //      colliders (a press goes to the topmost collider under the pointer:
 //      highest sorting order, then nearest the camera);
-//   5. update of every enabled behaviour of every active object;
+//   5. update of every enabled behaviour of every active object (one added
+//      during this frame waits for the next: its start, then its update);
 //   6. delayed calls and routines whose time has come;
 //   7. the first tweening library, then the second;
 //   8. sprite animations, animators, audio and particle timing;
@@ -186,7 +187,7 @@ private:
     void end_of_frame();
     void end_of_frame_destroy();
     void unload_scene();
-    template <class Fn> void for_each_behaviour(GameObject& o, Fn fn, bool only_enabled = true);
+    template <class Fn> void for_each_behaviour(GameObject& o, Fn fn, bool only_enabled = true, bool skip_new = false);
 
     EngineConfig config_;
     Log& log_;

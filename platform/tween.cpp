@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/errors.hpp"
+
 namespace sc {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A turn difference brought into (-180, 180].
 float shortest(float d) {
@@ -17,10 +17,12 @@ float shortest(float d) {
     return d;
 }
 
-// One hop of a jump per 1/jumps of the eased time: 0 at each landing, 1 at the top.
+// One hop of a jump per 1/jumps of the eased time: a parabola, as thrown
+// things fly, 0 at each landing and 1 at the top (halfway through the hop).
 float arch(float p, int jumps) {
     float hops = p * float(jumps);
-    return std::sin(kPi * (hops - std::floor(hops)));
+    float s = hops - std::floor(hops);
+    return 4 * s * (1 - s);
 }
 
 }  // namespace
@@ -67,6 +69,7 @@ Tween& Tweener::rotate_by(GameObject& obj, Vec3 by, float duration, Space space)
 Tween& Tweener::rotate_to(GameObject& obj, Vec3 to, float duration) {
     Tween& t = add(Tween::Kind::RotateTo, obj, duration);
     t.to_ = to;  // brought within half a turn of the start when it begins
+    t.requested_ = to;
     return t;
 }
 
@@ -164,7 +167,7 @@ void Tweener::apply(Tween& t, float eased_prev, float eased_now) {
         return;
     }
     if (eased_now == 0) write(t, t.from_);
-    else if (eased_now == 1) write(t, t.to_);
+    else if (eased_now == 1) write(t, t.kind_ == Tween::Kind::RotateTo ? t.requested_ : t.to_);  // the angles asked for
     else write(t, t.from_ + offset(t, eased_now));
 }
 
@@ -220,7 +223,12 @@ void Tweener::step(Tween& t, float dt) {
             t.done_ = true;
             if (t.on_complete_) {
                 auto fn = std::move(t.on_complete_);
-                fn();
+                try {
+                    fn();
+                } catch (const ScriptError& e) {
+                    if (!reporter_) throw;
+                    reporter_(e.what());
+                }
             }
             return;
         }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ease.hpp"
@@ -50,6 +51,7 @@ private:
     Handle<GameObject> target_;
     Space space_ = Space::Self;
     Vec3 from_{}, to_{}, by_{};   // by_: change over one loop (relative / incremental)
+    Vec3 requested_{};            // rotate_to: the angles asked for, set exactly at the end
     Vec3 applied_{};              // relative change applied so far in this loop
     float jump_power_ = 0;
     int jumps_ = 1;
@@ -76,6 +78,11 @@ class Tweener {
 public:
     Tweener();
     ~Tweener();
+
+    // Hears a ScriptError thrown by a completion callback (set by the engine,
+    // which writes it to the debug log); the other tweens of the pass run on.
+    // Without one the error leaves update().
+    void set_reporter(std::function<void(const std::string&)> r) { reporter_ = std::move(r); }
 
     // Moves the world position to `to`.
     Tween& move(GameObject& obj, Vec3 to, float duration);
@@ -121,6 +128,7 @@ private:
     static void add_to(Tween& t, Vec3 d);
     static Vec3 offset(const Tween& t, float p);
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::function<void(const std::string&)> reporter_;
     int updating_ = 0;            // update() depth: tweens are only erased outside it
 };
 

@@ -393,6 +393,37 @@ TEST_F(Frame, ABehaviourAddedDuringAnUpdateStartsByTheNextFrameBeforeItsFirstUpd
     EXPECT_EQ(journal, (std::vector<std::string>{"u:awake", "u:enable", "u:start", "u:update"}));
 }
 
+// Adds a Probe to its own object when pressed, and one to a fixed object
+// that comes later in the update order from its first update.
+class PressAdder : public Behaviour {
+public:
+    PressAdder(std::vector<std::string>& journal, GameObject* later) : j_(journal), later_(later) {}
+    const char* class_name() const override { return "PressAdder"; }
+    void on_pointer_down() override { object().add_behaviour<Probe>(j_, "d"); }
+    void update() override {
+        if (later_) later_->add_behaviour<Probe>(j_, "l");
+        later_ = nullptr;
+    }
+
+private:
+    std::vector<std::string>& j_;
+    GameObject* later_;
+};
+
+TEST_F(Frame, ABehaviourAddedInAHandlerOrForALaterObjectStartsAndUpdatesFromTheNextFrame) {
+    camera();
+    GameObject& item = box("item", {0, 0, 0});
+    GameObject& later = engine.create_object("later");  // updated after the adder
+    item.add_behaviour<PressAdder>(journal, &later);
+    engine.input().press(screen({0, 0, 0}));
+    frames(1);  // press handler, then the adder's first update: both add a probe
+    std::vector<std::string> want{"d:awake", "d:enable", "l:awake", "l:enable"};
+    EXPECT_EQ(journal, want) << "neither starts nor updates in the frame it was added";
+    frames(1);
+    want.insert(want.end(), {"d:start", "l:start", "d:drag", "d:update", "l:update"});
+    EXPECT_EQ(journal, want);
+}
+
 // Timed things of a behaviour that is gone, or of an object that is gone,
 // are dropped: a delayed call, a routine and a guarded tween completion.
 class Timers : public Behaviour {
@@ -540,6 +571,9 @@ TEST_F(Frame, ACompletionCallIsInvokedByNameAndAnUnknownOneIsReported) {
     frames(10);
     EXPECT_EQ(p.tally("ping"), 1);
     EXPECT_TRUE(log.contains("error: oncomplete \"pong\": no behaviour of \"o\" has that operation"));
+    p.invoke_later("pong", 0.1f);
+    frames(10);
+    EXPECT_TRUE(log.contains("error: delayed call \"pong\": Probe of \"o\" has no such operation"));
 }
 
 }  // namespace

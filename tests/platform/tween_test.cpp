@@ -120,12 +120,14 @@ TEST_F(Tween, RotateToGoesTheShortestWay) {
     tw().update(0.5f);
     EXPECT_FLOAT_EQ(obj.local_euler().z, 360);
     tw().update(0.5f);
-    EXPECT_FLOAT_EQ(obj.local_euler().z, 370);
+    EXPECT_FLOAT_EQ(obj.local_euler().z, 10) << "it ends on the angle asked for, not a turn beyond it";
 }
 
 TEST_F(Tween, JumpArcsAndLandsExactlyOnTarget) {
     tw().jump(obj, {4, 0, 0}, 1.5f, 1, 1).ease(ease::linear);
-    tw().update(0.5f);
+    tw().update(0.25f);
+    EXPECT_FLOAT_EQ(obj.position().y, 1.5f * 0.75f) << "a parabola: three quarters of the height a quarter in";
+    tw().update(0.25f);
     EXPECT_FLOAT_EQ(obj.position().x, 2);
     EXPECT_FLOAT_EQ(obj.position().y, 1.5f);
     tw().update(0.5f);
@@ -315,6 +317,15 @@ TEST_F(Tween, ACompletionOfADestroyedBehaviourIsNeverCalled) {
     EXPECT_EQ(obj.position(), Vec3(1, 0, 0)) << "the tweens themselves go on";
     EXPECT_EQ(kept_calls, 1);
     EXPECT_EQ(doomed_calls, 0);
+}
+
+TEST_F(Tween, AFailingCompletionIsLoggedAndTheOtherTweensOfTheFrameRunOn) {
+    GameObject& other = engine.create_object("other");
+    tw().move(obj, {1, 0, 0}, 0.5f).on_complete([] { throw ScriptError("scene \"t\" has no object \"x\""); });
+    tw().move(other, {2, 0, 0}, 0.5f).ease(ease::linear);
+    for (int f = 0; f < 30; ++f) engine.step(sc::test::kFrame);
+    EXPECT_TRUE(log.contains("error: scene \"t\" has no object \"x\""));
+    EXPECT_FLOAT_EQ(other.position().x, 2) << "the tween after the failing one was not skipped";
 }
 
 }  // namespace tween_tests

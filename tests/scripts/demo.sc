@@ -17,7 +17,7 @@ press tag:crate
 move zone
 release
 wait-log "enter box" 1
-drag 4 0 -2 1 0.25
+drag +4 0 -2 +1 0.25
 wait-log "leave box" 1
 dump box
 # A drag with the default glide of half a second, by name.
@@ -43,6 +43,8 @@ wait 0.1
 dump box
 dump zone
 dump button
+# A name with a space in it.
+dump Main Camera
 tap quit
 # The game has quit: nothing below runs.
 dump nobody
