@@ -245,6 +245,58 @@ TEST_F(Scene2Test, PlayedByInputAloneItAsksForScene3AndEverythingTouchedIsInView
     }
 }
 
+// The camera follows the work from station to station, and the engines and
+// the mixer sound as the loaders and the truck come and go.
+TEST_F(Scene2Test, CameraAndEnginesFollowTheLoadersAndTheTruck) {
+    fill_mixer();
+    run({"tap body", "wait 0.5", "drag rod1 rod1a", "drag rod2 rod2a", "drag rod3 rod3a", "drag rod4 rod4a"});
+    GameObject& camera = *engine.main_camera();
+    auto playing = [&](const char* name) { return obj(name).audio().playing; };
+    EXPECT_TRUE(playing("truck_move"));
+    EXPECT_TRUE(playing("grinder"));
+
+    run({"wait 4.1"});  // loader 1 is gone; the camera goes after it
+    EXPECT_FALSE(playing("grinder"));
+    run({"wait-log \"step for counter:4\" 8"});
+    EXPECT_FALSE(playing("truck_move"));
+    EXPECT_TRUE(playing("truck_standing"));
+    run({"wait 1.05"});
+    EXPECT_EQ(camera.position(), Vec3(0.09f, -3.13f, -10));
+
+    run({"drag rod5 rod5a", "drag rod6 rod6a"});
+    EXPECT_TRUE(playing("truck_move"));
+    EXPECT_FALSE(playing("truck_standing"));
+    run({"wait 5.1"});
+    EXPECT_EQ(camera.position(), Vec3(8.89f, -3.13f, -10));
+    EXPECT_EQ(obj("loader2").position(), Vec3(5.92f, -5.44f, 0));
+    EXPECT_TRUE(playing("truck_standing"));
+    EXPECT_TRUE(has<drag2a>("rod7"));
+
+    run({"drag rod7 rod7a", "drag rod8 rod8a", "drag rod9 rod9a", "wait-log step8 1", "wait 10.1"});
+    EXPECT_EQ(camera.position(), Vec3(9.59f, -2.18f, -10));
+    EXPECT_EQ(obj("loader2").position(), Vec3(16.42f, -5.44f, 0));
+    EXPECT_TRUE(playing("truck_move"));  // it idles on until the tap
+    EXPECT_FALSE(playing("truck_standing"));
+    EXPECT_EQ(alpha("Arrow4"), 1);
+    EXPECT_TRUE(button_on("body2"));
+    expect_no_errors();
+}
+
+// A child aims at the mixer it sees, not at its mouth: an ingredient let go
+// over the drum, or where the big arrow points, goes in.
+TEST_F(Scene2Test, IngredientsDroppedOnTheMixerItselfGoIn) {
+    run({"drag cement body", "wait 5.3", "drag bucket -10.84 -0.61", "wait 5.3", "drag bucket1 body", "wait 5.3",
+         "drag bal body", "wait 3.6"});
+    for (const char* item : {"cement", "bucket", "bucket1", "bal"}) {
+        EXPECT_FALSE(obj(item).collider().enabled) << item;
+        EXPECT_EQ(obj(item).position(), Vec3(-16.19f, -0.608f, 0)) << item;
+    }
+    EXPECT_EQ(GameManager::Instance().snd, 4);
+    EXPECT_TRUE(button_on("body"));
+    EXPECT_EQ(alpha("Arrow3"), 1);
+    expect_no_errors();
+}
+
 // Something overlapping an ingredient's collider: only the mixer opening's tag counts,
 // and only on the four ingredients.
 TEST_F(Scene2Test, OnlyTheMixerOpeningTakesAnIngredient) {
