@@ -84,6 +84,7 @@ void mainmenu::on_back_key() {
 
 void mainmenu::open_dialog() {
     check = false;
+    dialog_open_ = true;
     ZeloAdsManager::ShowVideoAd();
     engine().tweens().move(find(kDialog), kDialogOpen, kDialogSlide).ease(ease::out_elastic);
     enable_menu(false);
@@ -91,11 +92,15 @@ void mainmenu::open_dialog() {
 
 void mainmenu::Noo() {
     check = true;
+    dialog_open_ = false;
     engine().tweens().move(find(kDialog), kDialogClosed, kDialogSlide).ease(ease::out_elastic);
     enable_menu(true);
 }
 
-void mainmenu::Yess() { engine().quit(); }
+void mainmenu::Yess() {
+    if (!dialog_open_) return;
+    engine().quit();
+}
 
 void mainmenu::PrivacyPolicy() {
     policy_panel().set_active(true);

@@ -29,7 +29,9 @@ public:
     void rate_us();
     // The dialog's no button: close it and offer the menu again.
     void Noo();
-    // The dialog's yes button: quit the game.
+    // The dialog's yes button: quit the game, while the dialog is open. Its
+    // closing swing brings the button back into view for a moment; a tap
+    // then answers nothing.
     void Yess();
     // "PrivacyPolicies": open the privacy panel.
     void PrivacyPolicy();
@@ -48,6 +50,8 @@ private:
     void open_dialog();
     void enable_menu(bool on);
     GameObject& policy_panel() const;
+
+    bool dialog_open_ = false;  // from the back key until the no button
 };
 
 }  // namespace sc
