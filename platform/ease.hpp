@@ -45,6 +45,12 @@ float out_bounce(float t);
 float in_out_bounce(float t);
 }  // namespace ease
 
+// How close to its end a tween's or a delay's time counts as there. Frame
+// times do not add up exactly (25 frames of 1/50 s, as 32-bit floats, fall
+// short of 0.5 s by a few billionths): without this a tween of whole frames
+// would take one frame more than it should.
+inline constexpr double kTweenTimeTolerance = 1e-6;
+
 // nullptr-free lookup: nullopt for an unknown name.
 std::optional<EaseFn> find_ease(std::string_view name);
 

@@ -125,12 +125,12 @@ struct ITweener::Item {
     Handle<GameObject> target;
     Args args;  // as given, for the identical-request rule
     Request req;
-    float delay_left = 0;
+    double delay_left = 0;  // times in double, as in the first library
     bool started = false;
     bool paused = false;
     bool killed = false;
     bool reverse = false;  // on pingPong's way back
-    float elapsed = 0;     // into the current cycle
+    double elapsed = 0;    // into the current cycle
     float duration = 0;
     Vec3 from, to;
 
@@ -186,8 +186,8 @@ struct ITweener::Item {
         duration = req.speed && *req.speed > 0 ? distance(from, to) / *req.speed : req.time;
     }
 
-    float eased(float time) const {
-        float u = time / duration;
+    float eased(double time) const {
+        float u = float(time / double(duration));
         return req.ease(reverse ? 1 - u : u);
     }
 };
@@ -243,24 +243,25 @@ void ITweener::complete_cycle(Item& it, GameObject& obj) {
     if (receiver) invoker_(*receiver, it.req.oncomplete);
 }
 
-void ITweener::advance(Item& it, GameObject& obj, float dt) {
+void ITweener::advance(Item& it, GameObject& obj, float frame_dt) {
+    double dt = frame_dt;
     if (!it.started) {
         it.delay_left -= dt;
-        if (it.delay_left > 0) return;
-        dt = -it.delay_left;  // what is left of this frame after the delay
+        if (it.delay_left > kTweenTimeTolerance) return;
+        dt = std::max(0.0, -it.delay_left);  // what is left of this frame after the delay
         it.delay_left = 0;
         it.start(obj);
     }
     // A cycle that ends inside the frame hands the rest of the frame to the
     // next; a tween without duration runs one cycle a frame.
     for (;;) {
-        float now = it.elapsed + dt;
-        if (it.duration > 0 && now < it.duration) {
+        double now = it.elapsed + dt;
+        if (it.duration > 0 && now < it.duration - kTweenTimeTolerance) {
             it.elapsed = now;
             it.write_at(obj, it.eased(now));
             return;
         }
-        dt = it.duration > 0 ? now - it.duration : 0;
+        dt = it.duration > 0 ? std::max(0.0, now - double(it.duration)) : 0;
         it.elapsed = 0;
         it.write_at(obj, it.reverse ? 0.0f : 1.0f);
         complete_cycle(it, obj);  // may stop, pause or replace this tween

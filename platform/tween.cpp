@@ -188,7 +188,8 @@ bool Tweener::end_loop(Tween& t) {
     return false;
 }
 
-void Tweener::step(Tween& t, float dt) {
+void Tweener::step(Tween& t, float frame_dt) {
+    double dt = frame_dt;
     if (t.paused_) return;
     if (!t.delay_armed_) {
         t.delay_left_ = t.delay_;
@@ -196,29 +197,29 @@ void Tweener::step(Tween& t, float dt) {
     }
     if (t.waiting_) {
         t.delay_left_ -= dt;
-        if (t.delay_left_ > 0) return;
-        dt = -t.delay_left_;  // what is left of this frame after the delay
+        if (t.delay_left_ > kTweenTimeTolerance) return;
+        dt = std::max(0.0, -t.delay_left_);  // what is left of this frame after the delay
         t.delay_left_ = 0;
         begin(t);
     }
     auto backwards = [&] { return t.loop_type_ == LoopType::Yoyo && t.loop_index_ % 2 == 1; };
-    auto eased = [&](float time) {
-        float u = time / t.duration_;
+    auto eased = [&](double time) {
+        float u = float(time / double(t.duration_));
         return t.ease_(backwards() ? 1 - u : u);
     };
     // A loop that ends inside the frame hands the rest of the frame to the next.
     // A tween without duration runs one loop a frame.
     for (;;) {
-        float prev = t.elapsed_;
-        float now = prev + dt;
-        if (t.duration_ > 0 && now < t.duration_) {
+        double prev = t.elapsed_;
+        double now = prev + dt;
+        if (t.duration_ > 0 && now < t.duration_ - kTweenTimeTolerance) {
             t.elapsed_ = now;
             apply(t, eased(prev), eased(now));
             return;
         }
         float prev_eased = t.duration_ > 0 ? eased(prev) : (backwards() ? 1.0f : 0.0f);
         apply(t, prev_eased, backwards() ? 0.0f : 1.0f);
-        dt = t.duration_ > 0 ? now - t.duration_ : 0;
+        dt = t.duration_ > 0 ? std::max(0.0, now - double(t.duration_)) : 0;
         if (end_loop(t)) {
             t.done_ = true;
             if (t.on_complete_) {

@@ -41,7 +41,7 @@ public:
     Kind kind() const { return kind_; }
     bool paused() const { return paused_; }
     bool playing_started() const { return started_; }  // past its delay at least once
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return float(elapsed_); }
     int completed_loops() const { return loop_index_; }
     GameObject* target() const { return target_.get(); }
 
@@ -57,8 +57,10 @@ private:
     int jumps_ = 1;
     float duration_ = 0;
     float delay_ = 0;
-    float delay_left_ = 0;
-    float elapsed_ = 0;           // time into the current loop
+    // Times are totalled in double and end within kTweenTimeTolerance, so a
+    // tween N frames long ends on its Nth frame.
+    double delay_left_ = 0;
+    double elapsed_ = 0;          // time into the current loop
     int loops_ = 1;
     int loop_index_ = 0;
     LoopType loop_type_ = LoopType::Restart;

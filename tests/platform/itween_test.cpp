@@ -321,3 +321,25 @@ TEST_F(ITween, ABadArgumentIsReportedAndTheRequestRunsWithTheDefault) {
 }
 
 }  // namespace itween_tests
+
+namespace itween_tests {
+
+TEST_F(ITween, ATweenOfWholeFramesEndsOnItsLastFrame) {
+    struct Case {
+        float fps, delay, time;
+        int frames;
+    };
+    for (const Case& c : {Case{60, 0, 1, 60}, Case{60, 0.5f, 1, 90}, Case{30, 0, 1.5f, 45}}) {
+        SCOPED_TRACE(c.fps);
+        obj.set_position({0, 0, 0});
+        it().move_to(obj, {{"x", 1.0f}, {"time", c.time}, {"delay", c.delay}});
+        int frames = 0;
+        while (it().count() > 0 && frames < 1000) {
+            it().update(1.0f / c.fps);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+}  // namespace itween_tests

@@ -291,8 +291,10 @@ TEST_F(Tween, SeveralTweensOnOneObjectEachCompleteOnTheirOwn) {
     EXPECT_EQ(tw().count(obj), 3u);
     for (int f = 0; f < 30; ++f) tw().update(1.0f / 60);
     EXPECT_EQ(done, std::vector<std::string>{"first"});
-    for (int f = 0; f < 31; ++f) tw().update(1.0f / 60);  // one frame over, for the clock's rounding
-    EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "move"}));
+    for (int f = 0; f < 29; ++f) tw().update(1.0f / 60);
+    EXPECT_EQ(done, std::vector<std::string>{"first"});
+    tw().update(1.0f / 60);  // both end on frame 90, in the order they were added
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "move", "second"}));
     EXPECT_EQ(obj.position(), Vec3(3, 0, 0));
     EXPECT_EQ(tw().count(), 0u);
 }
@@ -326,6 +328,31 @@ TEST_F(Tween, AFailingCompletionIsLoggedAndTheOtherTweensOfTheFrameRunOn) {
     for (int f = 0; f < 30; ++f) engine.step(sc::test::kFrame);
     EXPECT_TRUE(log.contains("error: scene \"t\" has no object \"x\""));
     EXPECT_FLOAT_EQ(other.position().x, 2) << "the tween after the failing one was not skipped";
+}
+
+
+// Frames of a fixed clock until a tween ends; frame times do not add up
+// exactly in single precision, and a tween of whole frames must not lose one.
+struct FrameCase {
+    float fps, delay, duration;
+    int frames;
+};
+const FrameCase kFrameCases[] = {{60, 0, 1, 60}, {60, 0.5f, 1, 90}, {30, 0, 1.5f, 45}, {50, 0.2f, 0.3f, 25}};
+
+TEST_F(Tween, ATweenOfWholeFramesEndsOnItsLastFrame) {
+    for (const FrameCase& c : kFrameCases) {
+        SCOPED_TRACE(c.fps);
+        SCOPED_TRACE(c.duration);
+        obj.set_position({0, 0, 0});
+        bool done = false;
+        tw().move(obj, {1, 0, 0}, c.duration).delay(c.delay).on_complete([&] { done = true; });
+        int frames = 0;
+        while (!done && frames < 1000) {
+            tw().update(1.0f / c.fps);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 }  // namespace tween_tests
