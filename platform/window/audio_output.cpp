@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +24,13 @@ AudioOutput::AudioOutput(std::string asset_dir, Warn warn) : dir_(std::move(asse
         if (warn_) warn_("no sound device: the game runs silent");
         return;
     }
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    // No effects are used: no auxiliary sends (each voice would carry their state).
+#ifdef ALC_MAX_AUXILIARY_SENDS
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+    const ALCint* attributes = nullptr;
+#endif
+    ALCcontext* ctx = alcCreateContext(dev, attributes);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);

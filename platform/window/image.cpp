@@ -36,6 +36,20 @@ DecodedPng::~DecodedPng() {
     if (data_) stbi_image_free(data_);
 }
 
+DecodedPng::DecodedPng(DecodedPng&& o) noexcept
+    : data_(std::exchange(o.data_, nullptr)), width_(std::exchange(o.width_, 0)),
+      height_(std::exchange(o.height_, 0)) {}
+
+DecodedPng& DecodedPng::operator=(DecodedPng&& o) noexcept {
+    if (this != &o) {
+        if (data_) stbi_image_free(data_);
+        data_ = std::exchange(o.data_, nullptr);
+        width_ = std::exchange(o.width_, 0);
+        height_ = std::exchange(o.height_, 0);
+    }
+    return *this;
+}
+
 bool DecodedPng::load(const std::string& path, std::string* error) {
     if (data_) stbi_image_free(data_);
     data_ = nullptr;

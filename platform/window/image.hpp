@@ -41,6 +41,8 @@ public:
     ~DecodedPng();
     DecodedPng(const DecodedPng&) = delete;
     DecodedPng& operator=(const DecodedPng&) = delete;
+    DecodedPng(DecodedPng&& o) noexcept;
+    DecodedPng& operator=(DecodedPng&& o) noexcept;
 
     // False (and a message in `error`) when the file is missing or not an image.
     bool load(const std::string& path, std::string* error);

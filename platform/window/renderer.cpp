@@ -65,6 +65,52 @@ void Renderer::watch(Engine& engine) {
     });
 }
 
+Renderer::Projection Renderer::projection_of(const Engine& engine) {
+    Vec3 o0 = engine.world_to_screen({0, 0, 0});
+    Vec3 o1 = engine.world_to_screen({1, 0, 0});
+    Vec3 o2 = engine.world_to_screen({0, 1, 0});
+    return {{o0.x, o0.y}, {o1.x - o0.x, o1.y - o0.y}, {o2.x - o0.x, o2.y - o0.y}};
+}
+
+const std::string& Renderer::shown_image(const GameObject& o, const Sprite& s, std::string& frame) {
+    if (const SpriteAnimation* a = o.get<SpriteAnimation>(); a && a->playing) {
+        frame = a->current_frame();
+        if (!frame.empty()) return frame;
+    }
+    return s.current_image();
+}
+
+bool Renderer::in_view(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, float sw,
+                       float sh) {
+    Vec2 centre = f.world((x0 + x1) / 2, (y0 + y1) / 2);
+    Vec2 c = proj.point(f.position.x + centre.x, f.position.y + centre.y);
+    Vec2 ax = proj.vector(f.world((x1 - x0) / 2, 0));
+    Vec2 ay = proj.vector(f.world(0, (y1 - y0) / 2));
+    float hw = std::fabs(ax.x) + std::fabs(ay.x), hh = std::fabs(ax.y) + std::fabs(ay.y);
+    return !(c.x + hw < 0 || c.x - hw > sw || c.y + hh < 0 || c.y - hh > sh);
+}
+
+std::vector<std::string> Renderer::images_in_view(Engine& engine) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    Projection proj = projection_of(engine);
+    const auto sw = float(engine.screen_width()), sh = float(engine.screen_height());
+    DrawList list;
+    list.build(engine);
+    for (const DrawItem& item : list.items()) {
+        if (item.kind != DrawItem::Kind::Sprite) continue;
+        const GameObject& o = *item.object;
+        const Sprite& s = *o.get<Sprite>();
+        std::string frame;
+        const std::string& image = shown_image(o, s, frame);
+        // The whole sprite, clipped or not: at worst one image early.
+        if (image.empty() || !in_view(frame_of(o), proj, -s.size.x / 2, -s.size.y / 2, s.size.x / 2, s.size.y / 2, sw, sh))
+            continue;
+        if (seen.insert(image).second) out.push_back(image);
+    }
+    return out;
+}
+
 Renderer::Frame Renderer::frame_of(const GameObject& o) {
     Frame f;
     Vec3 p = o.position();
@@ -95,6 +141,11 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         std::set<std::string> images = scene_images(engine);
         textures_.release_except(images);
         pending_.assign(images.rbegin(), images.rend());
+        if (prefetch_) {
+            std::set<std::string> paths;
+            for (const auto& name : images) paths.insert(textures_.path_for(name));
+            prefetch_->forget_except(paths);
+        }
     }
     stats_ = {};
     target_h_ = target_h;
@@ -120,10 +171,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
 
     batch_.begin(sw, sh, float(view_.width()) / float(sw));
-    Vec3 o0 = engine.world_to_screen({0, 0, 0});
-    Vec3 o1 = engine.world_to_screen({1, 0, 0});
-    Vec3 o2 = engine.world_to_screen({0, 1, 0});
-    Projection proj{{o0.x, o0.y}, {o1.x - o0.x, o1.y - o0.y}, {o2.x - o0.x, o2.y - o0.y}};
+    Projection proj = projection_of(engine);
 
     list_.build(engine);
     for (const DrawItem& item : list_.items()) {
@@ -147,15 +195,16 @@ void Renderer::load_one_pending() {
     if (pending_.empty()) return;
     textures_.get(pending_.back());
     pending_.pop_back();
+    while (!pending_.empty() && textures_.is_loaded(pending_.back())) pending_.pop_back();
+    if (prefetch_ && !pending_.empty()) {
+        std::string path = textures_.path_for(pending_.back());
+        if (!path.empty()) prefetch_->request(path);
+    }
 }
 
 void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s, const Projection& proj) {
-    const std::string* image = &s.current_image();
     std::string frame;
-    if (const SpriteAnimation* a = o.get<SpriteAnimation>(); a && a->playing) {
-        frame = a->current_frame();
-        if (!frame.empty()) image = &frame;
-    }
+    const std::string* image = &shown_image(o, s, frame);
     float w = s.size.x, h = s.size.y;
     float x0 = -w / 2, x1 = w / 2, y0 = -h / 2, y1 = h / 2;
     UvRect uv;
@@ -187,15 +236,8 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
         style.mode = QuadMode::TextureWrap;
     }
     Frame f = frame_of(o);
-    {
-        // Wholly outside the view: nothing to draw, no texture to load.
-        Vec2 centre = f.world((x0 + x1) / 2, (y0 + y1) / 2);
-        Vec2 c = proj.point(f.position.x + centre.x, f.position.y + centre.y);
-        Vec2 ax = proj.vector(f.world((x1 - x0) / 2, 0));
-        Vec2 ay = proj.vector(f.world(0, (y1 - y0) / 2));
-        float hw = std::fabs(ax.x) + std::fabs(ay.x), hh = std::fabs(ax.y) + std::fabs(ay.y);
-        if (c.x + hw < 0 || c.x - hw > screen_w_ || c.y + hh < 0 || c.y - hh > screen_h_) return;
-    }
+    // Wholly outside the view: nothing to draw, no texture to load.
+    if (!in_view(f, proj, x0, y0, x1, y1, screen_w_, screen_h_)) return;
     if (image->empty()) {
         object_quad(f, proj, x0, y0, x1, y1, 0, uv, Rgba8::from(s.color), {QuadMode::Shape, 0, 0});
         return;

@@ -74,6 +74,16 @@ public:
     const RenderStats& stats() const { return stats_; }
     const Letterbox& view() const { return view_; }
     TextureCache& textures() { return textures_; }
+    // Texture files come decoded from here when it has them.
+    // The images still to load are decoded there one ahead, off this thread.
+    void use_prefetch(std::shared_ptr<ImagePrefetch> p) {
+        prefetch_ = p;
+        loader_.use_prefetch(std::move(p));
+    }
+    // The images the next frame draws as the scene stands now, in drawing
+    // order: sprites in view (animation frame or image). Needs no GL, so a
+    // window can have them decoded while its context is being made.
+    static std::vector<std::string> images_in_view(Engine& engine);
 
     // The placeholder colour for a missing image: a soft hue from its name.
     static Color placeholder_color(const std::string& name);
@@ -105,6 +115,13 @@ private:
         }
     };
     static Frame frame_of(const GameObject& o);
+    static Projection projection_of(const Engine& engine);
+    // The image a sprite shows now (its animation's frame while playing).
+    static const std::string& shown_image(const GameObject& o, const Sprite& s, std::string& frame);
+    // False when the rectangle [x0, x1] x [y0, y1] of an object lies wholly
+    // outside the engine's screen.
+    static bool in_view(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, float sw,
+                        float sh);
     // A rectangle [x0, x1] x [y0, y1] in an object's own space.
     void object_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, GLuint texture,
                      const UvRect& uv, Rgba8 color, const QuadStyle& style);
@@ -123,6 +140,7 @@ private:
     int target_h_ = 0;
     float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
     std::vector<std::string> pending_;    // the scene's images still to load, last first
+    std::shared_ptr<ImagePrefetch> prefetch_;
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);

@@ -28,9 +28,11 @@ bool is_safe_asset_name(const std::string& name) {
     return true;
 }
 
-std::string TextureCache::path_for(const std::string& name) const {
-    if (dir_.empty() || !is_safe_asset_name(name)) return {};
-    return dir_ + "/textures/" + name + ".png";
+std::string TextureCache::path_for(const std::string& name) const { return path_in(dir_, name); }
+
+std::string TextureCache::path_in(const std::string& asset_dir, const std::string& name) {
+    if (asset_dir.empty() || !is_safe_asset_name(name)) return {};
+    return asset_dir + "/textures/" + name + ".png";
 }
 
 const Texture* TextureCache::get(const std::string& name) {

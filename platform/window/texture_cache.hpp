@@ -54,6 +54,7 @@ public:
     // The file an image name refers to; empty for a name that could reach
     // outside the texture folder ("..", absolute paths, odd characters).
     std::string path_for(const std::string& name) const;
+    static std::string path_in(const std::string& asset_dir, const std::string& name);
 
 private:
     std::string dir_;

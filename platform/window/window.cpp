@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -32,6 +34,7 @@ namespace {
 constexpr double kFramePeriod = 1.0 / 60;   // the cap, for drivers that do not pace
 constexpr Uint32 kHiddenWaitMs = 250;       // how long a hidden window sleeps for an event
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
+constexpr int kMmapThreshold = 256 * 1024;  // bytes; larger blocks are mapped on their own
 
 struct Warner {
     std::set<std::string> seen;
@@ -78,10 +81,12 @@ std::string shot_name() {
 
 class DesktopWindow {
 public:
-    DesktopWindow(Engine& engine, const WindowOptions& options, std::unique_ptr<GlContext> context)
+    DesktopWindow(Engine& engine, const WindowOptions& options, std::unique_ptr<GlContext> context,
+                  std::shared_ptr<ImagePrefetch> prefetch)
         : engine_(engine), options_(options), context_(std::move(context)),
           renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }) {
         render_options_.show_ad_slots = options.show_ad_slots;
+        if (prefetch) renderer_.use_prefetch(std::move(prefetch));
         if (auto* links = dynamic_cast<RecordingLinkOpener*>(engine.ads().links)) {
             links_ = links;
             links->forward = [this](const std::string& link) {
@@ -236,6 +241,19 @@ int run_window(Engine& engine, const WindowOptions& options) {
     go.height = options.height;
     go.fullscreen = options.fullscreen;
     std::string error;
+    // Image buffers (megabytes each, for a moment) go back to the system when
+    // freed instead of staying in the heap: glibc would otherwise raise its
+    // mmap threshold past the first one it frees.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    // The first frame's images decode while the GL context is being made.
+    std::shared_ptr<ImagePrefetch> prefetch;
+    if (!options.asset_dir.empty()) {
+        prefetch = std::make_shared<ImagePrefetch>(std::thread::hardware_concurrency() >= 4 ? 2 : 1);
+        for (const std::string& name : Renderer::images_in_view(engine)) {
+            std::string path = TextureCache::path_in(options.asset_dir, name);
+            if (!path.empty()) prefetch->request(path);
+        }
+    }
     auto context = GlContext::create(go, &error);
     if (context && no_display(context->driver(), std::getenv("SDL_VIDEODRIVER"))) {
         error = "no display";
@@ -247,7 +265,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(context->window(), 320, 180);
-    DesktopWindow window(engine, options, std::move(context));
+    DesktopWindow window(engine, options, std::move(context), std::move(prefetch));
     if (!window.ok()) {
         std::cerr << "sitecrew: the renderer cannot start: " << window.error() << "\n";
         return 1;
