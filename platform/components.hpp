@@ -28,6 +28,13 @@ struct Sprite {
     // Tiled sprite: the texture repeats to fill `size`.
     bool tiled = false;
     Vec2 tile{1, 1};              // size of one tile in world units
+    // Sliced sprite (nine-slice): the image is `slice_image` world units and
+    // its borders `border` (left, bottom, right, top) keep that size on the
+    // sprite; the edges between them stretch along, the middle both ways. A
+    // sprite narrower than its two borders shrinks them alike.
+    bool sliced = false;
+    Vec2 slice_image{1, 1};
+    float border[4] = {0, 0, 0, 0};
     // Sprite collection: the sprite names this sprite can show.
     std::vector<std::string> collection;
     int sprite_id = -1;           // index into `collection`, -1 = `image`

@@ -181,8 +181,8 @@ private:
 
     void sprite(const json& v, GameObject& g, const std::string& where) {
         require_object(v, where, "sprite");
-        keys(v, {"image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection"}, where,
-             "sprite");
+        keys(v, {"image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection", "sliced"},
+             where, "sprite");
         Sprite& s = g.add<Sprite>();
         for (auto& [k, e] : v.items()) {
             if (k == "image") s.image = string(e, where, "sprite.image");
@@ -197,8 +197,29 @@ private:
             } else if (k == "tiled") s.tiled = boolean(e, where, "sprite.tiled");
             else if (k == "tile") s.tile = vec2(e, where, "sprite.tile");
             else if (k == "collection") s.collection = strings(e, where, "sprite.collection");
+            else if (k == "sliced") sliced(e, s, where);
         }
+        if (s.sliced && (s.clipped || s.tiled)) fail(where, "a sliced sprite takes no \"clip\" or \"tiled\"");
         if (!s.material.empty()) engine_.material(s.material);
+    }
+
+    void sliced(const json& v, Sprite& s, const std::string& where) {
+        require_object(v, where, "sprite.sliced");
+        keys(v, {"image_size", "border"}, where, "sprite.sliced");
+        auto size = v.find("image_size");
+        auto border = v.find("border");
+        if (size == v.end() || border == v.end())
+            fail(where, "\"sprite.sliced\" needs \"image_size\" and \"border\"");
+        s.slice_image = vec2(*size, where, "sprite.sliced.image_size");
+        auto b = numbers(*border, 4, 4, where, "sprite.sliced.border");
+        if (!(s.slice_image.x > 0 && s.slice_image.y > 0))
+            fail(where, "\"sprite.sliced.image_size\" must be above 0");
+        for (float f : b)
+            if (!(f >= 0)) fail(where, "\"sprite.sliced.border\" must be 0 or more");
+        if (b[0] + b[2] > s.slice_image.x || b[1] + b[3] > s.slice_image.y)
+            fail(where, "\"sprite.sliced.border\" must fit inside \"image_size\"");
+        s.sliced = true;
+        for (int i = 0; i < 4; ++i) s.border[i] = b[size_t(i)];
     }
 
     void animation(const json& v, GameObject& g, const std::string& where) {

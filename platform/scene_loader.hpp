@@ -14,7 +14,10 @@
 //   "scale": [x, y, z] | s,
 //   "sprite":     { "image": "", "size": [w, h], "color": [r, g, b, a], "order": 0,
 //                   "material": "", "clip": [x, y, w, h], "tiled": false, "tile": [w, h],
-//                   "collection": ["name", ...] },
+//                   "collection": ["name", ...],
+//                   "sliced": { "image_size": [w, h], "border": [left, bottom, right, top] } },
+//                   (a sliced sprite: the image is image_size world units, its borders
+//                   keep their size and the rest stretches; takes no clip or tile)
 //   "animation":  { "clips": [ { "name": "", "frames": ["img", ...], "fps": 10, "loop": true } ] },
 //   "collider":   { "kind": "2d" | "3d", "center": [x, y, z], "size": [w, h, d],
 //                   "trigger": false, "enabled": true },

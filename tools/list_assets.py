@@ -7,7 +7,8 @@ Usage: list_assets.py [--data DIR] [--art DIR] [--sounds NAME,...|--sound-script
 Reads every DATA/scenes/*.json (default: the repository's data/) and collects
   images: a sprite's "image" and "collection" names, its animation frames
           and a behaviour's "...Sprite" fields, each with the sprite's "size"
-          in world units ("tile" when tiled; 1 x 1 when absent);
+          in world units ("tile" when tiled, "sliced.image_size" when sliced;
+          1 x 1 when absent);
   sounds: an audio source's "clip" and a behaviour's "...Sound" fields.
 An image is served when ART/NAME.svg exists and the size table ART/sizes.txt
 has a line for it; a sound is served when the sound script makes it (the names
@@ -72,6 +73,9 @@ def image_size(obj):
         size = pair(sprite.get("size")) or size
         if sprite.get("tiled"):
             size = pair(sprite.get("tile")) or size
+        sliced = sprite.get("sliced")
+        if isinstance(sliced, dict):
+            size = pair(sliced.get("image_size")) or size
     return size
 
 

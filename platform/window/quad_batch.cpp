@@ -49,14 +49,7 @@ float rounded_box(vec2 p, vec2 half_size, float r) {
 }
 void main() {
     vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
-    if (v_mode == 0) {
-        vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
-        o_color = texture(u_tex, clamp(v_uv, texel, 1.0 - texel)) * c;
-    } else if (v_mode == 1) {
-        o_color = texture(u_tex, v_uv) * c;
-    } else if (v_mode == 2) {
-        o_color = c * texture(u_tex, v_uv).r;
-    } else {
+    if (v_mode >= 3) {
         vec2 half_size = v_local.zw;
         float r = v_corner * min(half_size.x, half_size.y);
         float d = rounded_box(v_local.xy, half_size, r);
@@ -68,7 +61,17 @@ void main() {
             cover = clamp(0.5 - (abs(d + 0.5 * w) - 0.5 * w) * u_px, 0.0, 1.0);
         }
         o_color = c * cover;
+        return;
     }
+    // One texture read for every textured mode: a software rasteriser
+    // generates the sampling code once per read in the shader.
+    vec2 uv = v_uv;
+    if (v_mode == 0) {
+        vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
+        uv = clamp(uv, texel, 1.0 - texel);
+    }
+    vec4 t = texture(u_tex, uv);
+    o_color = (v_mode == 2 ? vec4(t.r) : t) * c;
 }
 )";
 

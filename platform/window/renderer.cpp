@@ -249,7 +249,27 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
                     {QuadMode::Shape, 0.3f, 0});
         return;
     }
+    if (s.sliced) {
+        draw_sliced(f, proj, s, t->id, Rgba8::from(s.color));
+        return;
+    }
     object_quad(f, proj, x0, y0, x1, y1, t->id, uv, Rgba8::from(s.color), style);
+}
+
+void Renderer::draw_sliced(const Frame& f, const Projection& proj, const Sprite& s, GLuint texture, Rgba8 color) {
+    const float w = s.size.x, h = s.size.y;
+    const float l = s.border[0], b = s.border[1], r = s.border[2], t = s.border[3];
+    // Borders wider than the sprite shrink alike, so the corners still meet.
+    float kx = l + r > w ? w / (l + r) : 1.0f, ky = b + t > h ? h / (b + t) : 1.0f;
+    const float xs[4] = {-w / 2, -w / 2 + l * kx, w / 2 - r * kx, w / 2};
+    const float ys[4] = {-h / 2, -h / 2 + b * ky, h / 2 - t * ky, h / 2};
+    const float us[4] = {0, l / s.slice_image.x, 1 - r / s.slice_image.x, 1};
+    const float vs[4] = {1, 1 - b / s.slice_image.y, t / s.slice_image.y, 0};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                object_quad(f, proj, xs[i], ys[j], xs[i + 1], ys[j + 1], texture, {us[i], us[i + 1], vs[j], vs[j + 1]},
+                            color, {});
 }
 
 void Renderer::draw_text(const GameObject& o, const Text& t, const Projection& proj) {

@@ -11,7 +11,9 @@
 //
 // Sprites are centred on their object; a clipped sprite draws only its clip
 // rectangle of that area; a tiled one repeats its texture every `tile`
-// world units from its bottom-left corner. Text is centred on its object.
+// world units from its bottom-left corner; a sliced one keeps its image's
+// borders at their size and stretches the edges and middle between them
+// (nine quads). Text is centred on its object.
 // A sprite wholly outside the view is not drawn (and its texture not
 // asked for).
 //
@@ -115,6 +117,8 @@ private:
         }
     };
     static Frame frame_of(const GameObject& o);
+    // A sliced sprite: nine quads, corners at their own size.
+    void draw_sliced(const Frame& f, const Projection& proj, const Sprite& s, GLuint texture, Rgba8 color);
     static Projection projection_of(const Engine& engine);
     // The image a sprite shows now (its animation's frame while playing).
     static const std::string& shown_image(const GameObject& o, const Sprite& s, std::string& frame);

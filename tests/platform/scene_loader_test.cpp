@@ -167,6 +167,17 @@ struct BadScene {
 };
 
 const BadScene kBadScenes[] = {
+    {"sliced sprite without its image size", R"({"objects": [{"name": "a", "sprite": {"sliced": {"border": [0, 0, 0, 0]}}}]})",
+     "a", "needs \"image_size\" and \"border\""},
+    {"sliced sprite border wider than its image",
+     R"({"objects": [{"name": "a", "sprite": {"sliced": {"image_size": [1, 2], "border": [0.6, 0, 0.6, 0]}}}]})", "a",
+     "must fit inside"},
+    {"sliced sprite with a negative border",
+     R"({"objects": [{"name": "a", "sprite": {"sliced": {"image_size": [1, 2], "border": [0, -0.1, 0, 0]}}}]})", "a",
+     "must be 0 or more"},
+    {"sliced and tiled at once",
+     R"({"objects": [{"name": "a", "sprite": {"tiled": true, "sliced": {"image_size": [1, 1], "border": [0, 0, 0, 0]}}}]})",
+     "a", "takes no \"clip\" or \"tiled\""},
     {"malformed JSON", R"({"objects": [ {"name": "a"} )", "", "malformed JSON"},
     {"not an object", R"([1, 2])", "", "one JSON object"},
     {"unknown top-level key", R"({"objects": [], "objetcs": []})", "", "unknown key \"objetcs\""},
@@ -229,6 +240,21 @@ TEST_F(SceneLoader, ABadFileIsAClearErrorAndLeavesTheOldSceneRunning) {
     int before = keeper_b->updates;
     frames(1);
     EXPECT_EQ(keeper_b->updates, before + 1) << "the old scene goes on";
+}
+
+TEST_F(SceneLoader, ASlicedSpriteKeepsItsImageSizeAndBorders) {
+    ASSERT_TRUE(load_fixture("sliced", R"({"objects": [
+        {"name": "panel", "sprite": {"image": "p", "size": [12, 8],
+                                     "sliced": {"image_size": [1.25, 2.5], "border": [0.5, 0.25, 0.75, 1.5]}}},
+        {"name": "plain", "sprite": {"image": "p"}}]})"))
+        << engine.last_load_error();
+    const Sprite* s = engine.find("panel")->get<Sprite>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->sliced);
+    EXPECT_FLOAT_EQ(s->slice_image.x, 1.25f);
+    EXPECT_FLOAT_EQ(s->slice_image.y, 2.5f);
+    EXPECT_EQ(std::vector<float>(s->border, s->border + 4), (std::vector<float>{0.5f, 0.25f, 0.75f, 1.5f}));
+    EXPECT_FALSE(engine.find("plain")->get<Sprite>()->sliced);
 }
 
 TEST_F(SceneLoader, AMissingSceneFileIsAnErrorNamingIt) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/window/offscreen_capture.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -110,6 +111,35 @@ TEST_F(RendererTest, TexturesTextAndParticlesDraw) {
     EXPECT_GT(lit(-3, 2.5f, 3, 3.5f), 100) << "the text";
     EXPECT_GT(lit(2, -2, 6, 2), 20) << "the cheer burst";
     EXPECT_EQ(lit(-8, -4.5f, -7, -3.5f), 0);
+}
+
+// The leave dialog's panel: an orange rim about a quarter unit wide around
+// cream, corners 0.59 units. Stretched whole to 6 x 4 its rim would be over
+// a unit wide; sliced it stays a quarter unit on every side.
+TEST_F(RendererTest, ASlicedSpriteKeepsItsBordersAndStretchesTheRest) {
+    ASSERT_TRUE(load_fixture("sliced", R"({"objects": [
+      {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"background": [0, 0, 0, 1]}},
+      {"name": "panel", "sprite": {"image": "leave_panel_sliced", "size": [6, 4],
+       "sliced": {"image_size": [1.2593, 1.2593], "border": [0.5926, 0.5926, 0.5926, 0.5926]}}},
+      {"name": "small", "position": [6, 3], "sprite": {"image": "leave_panel_sliced", "size": [0.6, 0.3],
+       "sliced": {"image_size": [1.2593, 1.2593], "border": [0.5926, 0.5926, 0.5926, 0.5926]}}}
+    ]})"));
+    draw();
+    EXPECT_EQ(capture->renderer().stats().placeholders, 0u);
+    // Nine quads, and four corners for the one with no room between its borders.
+    EXPECT_EQ(capture->renderer().stats().quads, 13u);
+    for (auto [x, y] : {std::pair{-2.85f, 0.0f}, {2.85f, 0.0f}, {0.0f, -1.85f}, {-2.85f, 1.0f}, {1.5f, -1.85f}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_PX(at(x, y), 255, 138, 61);   // the rim, on every side
+    }
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {-2.5f, 0.0f}, {2.5f, 0.0f}, {0.0f, -1.5f}, {-2.4f, -1.4f}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_PX(at(x, y), 255, 246, 224);  // cream from a third of a unit in
+    }
+    EXPECT_PX(at(-3.1f, 0), 0, 0, 0);
+    // Smaller than its borders: they shrink alike and the corners meet.
+    EXPECT_PX(at(5.78f, 3), 255, 138, 61);
+    EXPECT_PX(at(6, 3), 255, 246, 224);
 }
 
 TEST_F(RendererTest, AnImageWithNoFileDrawsAPlaceholderAndTexturesGoWithTheirScene) {
