@@ -1,15 +1,22 @@
 // Sound through OpenAL (its null backend here): a source that plays is heard
-// until it stops, a missing clip is silence and one warning.
+// until it stops, a missing clip is silence and one warning; long clips
+// stream without running dry, and a stream's reader gives exactly the
+// file's samples, looped or from any frame.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/window/audio_output.hpp"
+#include "platform/window/audio_stream.hpp"
 #include "tests/support/engine_fixture.hpp"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace sc {
 namespace {
@@ -24,7 +31,10 @@ protected:
         fs::create_directories(dir / "sound");
         std::string cmd = "sox -q -n -r 22050 -c 1 '" + (dir / "sound" / "beep.ogg").string() +
                           "' synth 0.5 sine 440 gain -6 2>/dev/null";
-        made = std::system(cmd.c_str()) == 0;
+        // 1.3 s of stereo sweep: longer than a stream's queue (1 s), and no two frames alike.
+        std::string sweep = "sox -q -n -r 22050 -c 2 '" + (dir / "sound" / "sweep.ogg").string() +
+                            "' synth 1.3 sine 300-1200 sine 500-200 gain -6 2>/dev/null";
+        made = std::system(cmd.c_str()) == 0 && std::system(sweep.c_str()) == 0;
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     void SetUp() override { ASSERT_TRUE(made) << "sox could not make a test clip (tools/deps.sh installs sox)"; }
@@ -36,9 +46,34 @@ protected:
         a.length = 0.5f;
         return a;
     }
+    void update(AudioOutput& out) {
+        engine.step(test::kFrame);
+        out.update(engine);
+    }
+    // Updates at about 60 a second for `s` seconds of real time (the null device plays in real time).
+    void run_for(AudioOutput& out, double s) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
+        while (std::chrono::steady_clock::now() < end) {
+            update(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    static std::string clip_path(const char* name) { return (dir / "sound" / (std::string(name) + ".ogg")).string(); }
+
     static inline fs::path dir;
     static inline bool made = false;
 };
+
+// What stb_vorbis makes of the whole file in one go.
+std::vector<int16_t> decode_whole(const std::string& path, int* channels) {
+    int rate = 0;
+    short* samples = nullptr;
+    int frames = stb_vorbis_decode_filename(path.c_str(), channels, &rate, &samples);
+    std::vector<int16_t> pcm;
+    if (frames > 0) pcm.assign(samples, samples + size_t(frames) * size_t(*channels));
+    std::free(samples);
+    return pcm;
+}
 
 TEST_F(AudioTest, PlaysAndStops) {
     std::vector<std::string> warnings;
@@ -116,6 +151,123 @@ TEST_F(AudioTest, NoSoundDeviceMeansSilenceAndOneWarning) {
     EXPECT_EQ(out.playing(), 0u);
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(engine.find("tune")->audio().playing) << "the game's own state goes on";
+}
+
+TEST_F(AudioTest, ReaderGivesTheFilesSamplesLoopedAndFromAnyFrame) {
+    int channels = 0;
+    std::vector<int16_t> whole = decode_whole(clip_path("sweep"), &channels);
+    ASSERT_EQ(channels, 2);
+    auto r = VorbisReader::open(clip_path("sweep"));
+    ASSERT_TRUE(r);
+    const size_t n = r->frames();
+    ASSERT_EQ(n * 2, whole.size());
+    EXPECT_NEAR(r->seconds(), 1.3f, 0.01f);
+    EXPECT_EQ(r->read_all(), whole);
+
+    // Looping in pieces of any size: the file again and again, nothing lost or doubled at the seam.
+    for (size_t piece : {size_t(1), size_t(333), size_t(5512), n - 1, n + 7}) {
+        SCOPED_TRACE(piece);
+        ASSERT_TRUE(r->seek(0));
+        std::vector<int16_t> got(3 * n * 2 + piece * 2);
+        size_t done = 0;
+        while (done < 3 * n) {
+            ASSERT_EQ(r->read(got.data() + done * 2, piece, true), piece);
+            done += piece;
+        }
+        for (size_t i = 0; i < 3 * n * 2; ++i)
+            ASSERT_EQ(got[i], whole[i % whole.size()]) << "frame " << i / 2;
+    }
+
+    // Not looping: the end is the end.
+    ASSERT_TRUE(r->seek(0));
+    std::vector<int16_t> once((n + 100) * 2);
+    EXPECT_EQ(r->read(once.data(), n + 100, false), n);
+    EXPECT_EQ(r->read(once.data(), 10, false), 0u);
+
+    // From a frame (a voice that joins a sound already playing).
+    for (size_t frame : {size_t(1), n / 3, n - 1}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(r->seek(frame));
+        std::vector<int16_t> rest((n - frame) * 2);
+        ASSERT_EQ(r->read(rest.data(), n - frame, false), n - frame);
+        EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + std::ptrdiff_t(frame * 2)));
+    }
+    EXPECT_FALSE(r->seek(n));
+    EXPECT_FALSE(VorbisReader::open(clip_path("no_such_clip")));
+}
+
+TEST_F(AudioTest, ALongClipStreamsAndLoopsWithoutRunningDry) {
+    std::vector<std::string> warnings;
+    AudioOutput out(dir.string(), [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(out.has_device());
+    out.set_stream_seconds(1.0f);   // the 1.3 s sweep streams, the beep stays whole
+    AudioSource& tune = source("tune", "sweep", true);
+    AudioSource& click = source("click", "beep", false);
+    tune.play();
+    click.play();
+    update(out);
+    EXPECT_EQ(out.streams(), 1u);
+    EXPECT_EQ(out.clips_in_memory(), 1u) << "only the short clip is held whole";
+    EXPECT_NEAR(out.clip_seconds("sweep"), 1.3f, 0.01f);
+
+    run_for(out, 2.5);   // past the end of the clip and of the first queue, twice
+    EXPECT_EQ(out.playing(), 1u) << "the loop goes on; the click has ended";
+    EXPECT_EQ(out.underruns(), 0u);
+
+    // Held while hidden (no updates come then), and on again after.
+    out.pause(true);
+    EXPECT_EQ(out.playing(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    out.pause(false);
+    EXPECT_EQ(out.playing(), 1u);
+    run_for(out, 0.5);
+    EXPECT_EQ(out.playing(), 1u);
+    EXPECT_EQ(out.underruns(), 0u);
+
+    tune.stop();
+    update(out);
+    EXPECT_EQ(out.playing(), 0u);
+    EXPECT_EQ(out.streams(), 0u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AudioTest, AStreamThatRunsDryGoesOnAndAOneShotStreamEnds) {
+    AudioOutput out(dir.string());
+    ASSERT_TRUE(out.has_device());
+    out.set_stream_seconds(0.1f);
+    AudioSource& tune = source("tune", "sweep", true);
+    AudioSource& once = source("once", "beep", false);
+    tune.play();
+    once.play();
+    update(out);
+    ASSERT_EQ(out.streams(), 2u);
+
+    // No update for longer than the queue lasts (a long stall).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    EXPECT_EQ(out.playing(), 1u) << "the loop is about to go on; the one-shot has played out";
+    update(out);
+    EXPECT_EQ(out.streams(), 1u) << "the one-shot's decoder and buffers are freed";
+    EXPECT_EQ(out.playing(), 1u);
+    EXPECT_EQ(out.underruns(), 1u);
+    run_for(out, 0.3);
+    EXPECT_EQ(out.playing(), 1u);
+}
+
+TEST_F(AudioTest, AScenesClipsGoWithIt) {
+    AudioOutput out(SC_ASSET_DIR);
+    ASSERT_TRUE(out.has_device());
+    ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "scene2")) << engine.last_load_error();
+    for (const auto& o : engine.objects())
+        if (AudioSource* a = o->get<AudioSource>(); a && (a->clip == "click" || a->clip == "mixer_grinding")) a->play();
+    update(out);
+    ASSERT_GT(out.clip_seconds("mixer_grinding"), 0.0f);
+    ASSERT_GT(out.clip_seconds("click"), 0.0f);
+
+    ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "mainmenu")) << engine.last_load_error();
+    update(out);
+    EXPECT_EQ(out.clip_seconds("mixer_grinding"), 0.0f) << "not in the main menu: released";
+    EXPECT_GT(out.clip_seconds("click"), 0.0f) << "the main menu uses it too: kept";
+    EXPECT_EQ(out.playing(), 0u) << "the old scene's voices stopped";
 }
 
 }  // namespace
