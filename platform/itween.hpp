@@ -104,7 +104,7 @@ public:
 private:
     struct Item;
     void add(Kind kind, GameObject& obj, const Args& args);
-    void advance(Item& it, GameObject& obj, float dt);
+    void advance(Item& it, GameObject& obj, float frame_dt);
     void complete_cycle(Item& it, GameObject& obj);
     void sweep();
     std::vector<std::unique_ptr<Item>> items_;

@@ -118,7 +118,7 @@ public:
 
 private:
     Tween& add(Tween::Kind kind, GameObject& obj, float duration);
-    void step(Tween& t, float dt);
+    void step(Tween& t, float frame_dt);
     void apply(Tween& t, float eased_prev, float eased_now);
     void begin(Tween& t);
     bool end_loop(Tween& t);      // true when that was the last loop
