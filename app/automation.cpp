@@ -51,6 +51,14 @@ std::string quoted(const std::string& s) {
 std::string vec(Vec3 v) { return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]"; }
 const char* boolean(bool b) { return b ? "true" : "false"; }
 
+constexpr float kMaxSeconds = 86400;      // a day of game time
+constexpr float kMaxCoordinate = 1e6f;    // world units either way
+constexpr long kMaxRepeat = 1000000;
+
+std::string too_long(const std::string& value) {
+    return "seconds out of range: \"" + value + "\" (at most " + num(kMaxSeconds) + ")";
+}
+
 }  // namespace
 
 Automation::Automation(Engine& engine, std::ostream& out, std::ostream& err, float frame_step)
@@ -91,6 +99,9 @@ bool Automation::target(const std::vector<std::string>& w, size_t& i, Vec2& scre
         if (i + 1 >= w.size()) return fail("a target X needs a Y");
         auto y = number(w[i + 1]);
         if (!y) return fail("bad target Y \"" + w[i + 1] + "\"");
+        for (const std::string& c : {w[i], w[i + 1]})
+            if (std::fabs(*number(c)) > kMaxCoordinate)
+                return fail("coordinate out of range: \"" + c + "\" (at most " + num(kMaxCoordinate) + " either way)");
         Vec3 s = engine_.world_to_screen({*x, *y, 0});
         screen = {s.x, s.y};
         i += 2;
@@ -152,169 +163,330 @@ std::string Automation::dump(const Engine& engine, const GameObject& o) {
     return s + "]}";
 }
 
+// The command table: one row a command, its handler below in the same order.
+const Automation::Command Automation::kCommands[] = {
+    {"wait", &Automation::wait},
+    {"tap", &Automation::tap},
+    {"press", &Automation::press},
+    {"move", &Automation::move},
+    {"release", &Automation::release},
+    {"drag", &Automation::drag},
+    {"carry", &Automation::carry},
+    {"key", &Automation::key},
+    {"wait-log", &Automation::wait_log},
+    {"wait-scene", &Automation::wait_scene},
+    {"dump", &Automation::dump_object},
+    {"get", &Automation::get},
+    {"set", &Automation::set},
+    {"shot", &Automation::shot},
+};
+
 bool Automation::command(const std::string& raw) {
-    std::string line = raw;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::vector<std::string> w = split(line);
-    if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto optional_seconds = [&](size_t i, float def, float& out) {
-        if (i >= w.size()) {
-            out = def;
+    Line l;
+    l.raw = raw;
+    l.text = raw;
+    if (auto hash = l.text.find('#'); hash != std::string::npos) l.text.erase(hash);
+    l.w = split(l.text);
+    if (l.w.empty()) return true;
+    const std::string& cmd = l.w[0];
+    if (cmd == "repeat" || cmd == "end")
+        return fail(cmd == "end" ? "end without repeat" : "repeat needs its block of lines (in a script)");
+    for (const Command& c : kCommands)
+        if (cmd == c.name) {
+            if (!(this->*c.run)(l)) return false;
+            out_.flush();
             return true;
         }
-        auto v = number(w[i]);
-        if (!v || *v < 0 || i + 1 != w.size()) return fail("bad seconds in \"" + raw + "\"");
-        out = *v;
-        return true;
-    };
-    auto glide = [&](Vec2 to, float seconds) {
-        Vec2 from = engine_.input().pointer;
-        long n = std::max(1L, std::lround(double(seconds) / step_));
-        for (long k = 1; k <= n && !quit_; ++k) {
-            float u = float(k) / float(n);
-            engine_.input().move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
-            frame();
-        }
-    };
+    return fail("unknown command \"" + cmd + "\"");
+}
 
-    if (cmd == "wait") {
-        if (w.size() != 2) return fail("usage: wait S");
-        auto s = number(w[1]);
-        if (!s || *s < 0) return fail("bad seconds \"" + w[1] + "\"");
-        frames_for(*s);
-    } else if (cmd == "tap" || cmd == "press") {
-        size_t i = 1;
-        Vec2 at;
-        if (!target(w, i, at)) return false;
-        if (i != w.size()) return fail("unexpected \"" + w[i] + "\"");
-        engine_.input().press(at);
+void Automation::glide(Vec2 to, float seconds) {
+    Vec2 from = engine_.input().pointer;
+    long n = std::max(1L, std::lround(double(seconds) / step_));
+    for (long k = 1; k <= n && !quit_; ++k) {
+        float u = float(k) / float(n);
+        engine_.input().move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
         frame();
-        if (cmd == "tap") {
-            engine_.input().release();
-            frame();
-        }
-    } else if (cmd == "move") {
-        size_t i = 1;
-        Vec2 at;
-        if (!target(w, i, at)) return false;
-        float s = 0;
-        if (!optional_seconds(i, step_, s)) return false;
-        glide(at, s);
-    } else if (cmd == "release") {
-        if (w.size() != 1) return fail("usage: release");
-        engine_.input().release();
-        frame();
-    } else if (cmd == "drag") {
-        // Both targets are taken when the command runs, before the press, so
-        // that a bad second target or seconds fails without touching the game.
-        size_t i = 1;
-        Vec2 a, b;
-        if (!target(w, i, a)) return false;
-        if (!target(w, i, b)) return false;
-        float s = 0;
-        if (!optional_seconds(i, 0.5f, s)) return false;
-        engine_.input().press(a);
-        frame();
-        glide(b, s);
-        engine_.input().release();
-        frame();
-    } else if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "back") return fail("usage: key back");
-        engine_.input().back_released = true;
-        frame();
-    } else if (cmd == "wait-log") {
-        std::string rest = line.substr(line.find("wait-log") + 8);
-        size_t b = rest.find_first_not_of(" \t");
-        if (b == std::string::npos) return fail("usage: wait-log TEXT [MAX]");
-        rest = rest.substr(b);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-        std::string text;
-        float max = 30;
-        if (rest.front() == '"') {
-            size_t close = rest.find('"', 1);
-            if (close == std::string::npos) return fail("unclosed quote");
-            text = rest.substr(1, close - 1);
-            std::string tail = rest.substr(close + 1);
-            auto tw = split(tail);
-            if (tw.size() > 1) return fail("unexpected text after the quoted line");
-            if (tw.size() == 1) {
-                auto m = number(tw[0]);
-                if (!m || *m < 0) return fail("bad MAX \"" + tw[0] + "\"");
-                max = *m;
-            }
-        } else {
-            text = rest;
-            size_t sp = rest.find_last_of(" \t");
-            if (sp != std::string::npos)
-                if (auto m = number(rest.substr(sp + 1))) {
-                    max = *m;
-                    text = rest.substr(0, sp);
-                    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-                }
-        }
-        auto seen = [&] {
-            const auto& lines = engine_.log().lines();
-            for (size_t k = log_mark_; k < lines.size(); ++k)
-                if (lines[k] == text) return true;
-            return false;
-        };
-        long limit = std::lround(double(max) / step_);
-        long n = 0;
-        while (!seen() && !quit_) {
-            if (n++ >= limit) return fail("wait-log \"" + text + "\": not written within " + num(max) + " s");
-            frame();
-        }
-        log_mark_ = engine_.log().lines().size();
-    } else if (cmd == "wait-scene") {
-        if (w.size() < 2 || w.size() > 3) return fail("usage: wait-scene NAME [MAX]");
-        float max = 30;
-        if (w.size() == 3) {
-            auto m = number(w[2]);
-            if (!m || *m < 0) return fail("bad MAX \"" + w[2] + "\"");
+    }
+}
+
+// Optional seconds as the last word at `i`, `def` when absent.
+bool Automation::seconds_at(const Line& l, size_t i, float def, float& out) {
+    if (i >= l.w.size()) {
+        out = def;
+        return true;
+    }
+    auto v = number(l.w[i]);
+    if (!v || *v < 0 || i + 1 != l.w.size()) return fail("bad seconds in \"" + l.raw + "\"");
+    if (*v > kMaxSeconds) return fail(too_long(l.w[i]));
+    out = *v;
+    return true;
+}
+
+bool Automation::wait(const Line& l) {
+    if (l.w.size() != 2) return fail("usage: wait S");
+    auto s = number(l.w[1]);
+    if (!s || *s < 0) return fail("bad seconds \"" + l.w[1] + "\"");
+    if (*s > kMaxSeconds) return fail(too_long(l.w[1]));
+    frames_for(*s);
+    return true;
+}
+
+bool Automation::tap(const Line& l) {
+    if (!press(l)) return false;
+    engine_.input().release();
+    frame();
+    return true;
+}
+
+bool Automation::press(const Line& l) {
+    size_t i = 1;
+    Vec2 at;
+    if (!target(l.w, i, at)) return false;
+    if (i != l.w.size()) return fail("unexpected \"" + l.w[i] + "\"");
+    engine_.input().press(at);
+    frame();
+    return true;
+}
+
+bool Automation::move(const Line& l) {
+    size_t i = 1;
+    Vec2 at;
+    if (!target(l.w, i, at)) return false;
+    float s = 0;
+    if (!seconds_at(l, i, step_, s)) return false;
+    glide(at, s);
+    return true;
+}
+
+bool Automation::release(const Line& l) {
+    if (l.w.size() != 1) return fail("usage: release");
+    engine_.input().release();
+    frame();
+    return true;
+}
+
+bool Automation::drag(const Line& l) {
+    // Both targets are taken when the command runs, before the press, so
+    // that a bad second target or seconds fails without touching the game.
+    size_t i = 1;
+    Vec2 a, b;
+    if (!target(l.w, i, a)) return false;
+    if (!target(l.w, i, b)) return false;
+    float s = 0;
+    if (!seconds_at(l, i, 0.5f, s)) return false;
+    engine_.input().press(a);
+    frame();
+    glide(b, s);
+    engine_.input().release();
+    frame();
+    return true;
+}
+
+bool Automation::carry(const Line& l) {
+    // The pointer moves by the way from PART to TARGET, all taken before the press.
+    size_t i = 1;
+    Vec2 item, part, to;
+    if (!target(l.w, i, item)) return false;
+    if (!target(l.w, i, part)) return false;
+    if (!target(l.w, i, to)) return false;
+    float s = 0;
+    if (!seconds_at(l, i, 0.5f, s)) return false;
+    engine_.input().press(item);
+    frame();
+    glide({item.x + (to.x - part.x), item.y + (to.y - part.y)}, s);
+    engine_.input().release();
+    frame();
+    return true;
+}
+
+bool Automation::key(const Line& l) {
+    if (l.w.size() != 2 || l.w[1] != "back") return fail("usage: key back");
+    engine_.input().back_released = true;
+    frame();
+    return true;
+}
+
+bool Automation::wait_log(const Line& l) {
+    std::string rest = l.text.substr(l.text.find("wait-log") + 8);
+    size_t b = rest.find_first_not_of(" \t");
+    if (b == std::string::npos) return fail("usage: wait-log TEXT [MAX]");
+    rest = rest.substr(b);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    std::string text;
+    float max = 30;
+    if (rest.front() == '"') {
+        size_t close = rest.find('"', 1);
+        if (close == std::string::npos) return fail("unclosed quote");
+        text = rest.substr(1, close - 1);
+        std::string tail = rest.substr(close + 1);
+        auto tw = split(tail);
+        if (tw.size() > 1) return fail("unexpected text after the quoted line");
+        if (tw.size() == 1) {
+            auto m = number(tw[0]);
+            if (!m || *m < 0) return fail("bad MAX \"" + tw[0] + "\"");
+            if (*m > kMaxSeconds) return fail(too_long(tw[0]));
             max = *m;
         }
-        long limit = std::lround(double(max) / step_);
-        long n = 0;
-        while (engine_.scene_name() != w[1] && !quit_) {
-            if (n++ >= limit) return fail("wait-scene " + w[1] + ": still in \"" + engine_.scene_name() + "\" after " + num(max) + " s");
-            frame();
-        }
-    } else if (cmd == "dump") {
-        if (w.size() < 2) return fail("usage: dump NAME");
-        // The rest of the line: a name may hold spaces ("Main Camera").
-        std::string name = w[1];
-        for (size_t k = 2; k < w.size(); ++k) name += " " + w[k];
-        const GameObject* o = engine_.find(name);
-        if (!o) return fail("no object \"" + name + "\" in scene \"" + engine_.scene_name() + "\"");
-        out_ << dump(engine_, *o) << "\n";
-    } else if (cmd == "get") {
-        if (w.size() != 2) return fail("usage: get KEY");
-        out_ << w[1] << " " << engine_.settings().get(w[1]) << "\n";
-    } else if (cmd == "set") {
-        if (w.size() != 3) return fail("usage: set KEY VALUE");
-        int v = 0;
-        auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
-        if (ec != std::errc() || p != w[2].data() + w[2].size()) return fail("bad integer \"" + w[2] + "\"");
-        engine_.settings().set(w[1], v);
-    } else if (cmd == "shot") {
-        if (w.size() != 2) return fail("usage: shot FILE");
-        if (!save_shot) return fail("shot: this build has no frame capture");
-        std::string error;
-        if (!save_shot(w[1], &error)) return fail("shot " + w[1] + ": " + error);
     } else {
-        return fail("unknown command \"" + cmd + "\"");
+        text = rest;
+        size_t sp = rest.find_last_of(" \t");
+        if (sp != std::string::npos)
+            if (auto m = number(rest.substr(sp + 1))) {
+                if (*m < 0) return fail("bad MAX \"" + rest.substr(sp + 1) + "\" (quote a line that ends in a number)");
+                if (*m > kMaxSeconds) return fail(too_long(rest.substr(sp + 1)));
+                max = *m;
+                text = rest.substr(0, sp);
+                while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+            }
     }
-    out_.flush();
+    auto seen = [&] {
+        const auto& lines = engine_.log().lines();
+        for (size_t k = log_mark_; k < lines.size(); ++k)
+            if (lines[k] == text) return true;
+        return false;
+    };
+    long limit = std::lround(double(max) / step_);
+    long n = 0;
+    while (!seen() && !quit_) {
+        if (n++ >= limit) return fail("wait-log \"" + text + "\": not written within " + num(max) + " s");
+        frame();
+    }
+    log_mark_ = engine_.log().lines().size();
+    return true;
+}
+
+bool Automation::wait_scene(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() < 2 || w.size() > 3) return fail("usage: wait-scene NAME [MAX]");
+    float max = 30;
+    if (w.size() == 3) {
+        auto m = number(w[2]);
+        if (!m || *m < 0) return fail("bad MAX \"" + w[2] + "\"");
+        if (*m > kMaxSeconds) return fail(too_long(w[2]));
+        max = *m;
+    }
+    long limit = std::lround(double(max) / step_);
+    long n = 0;
+    while (engine_.scene_name() != w[1] && !quit_) {
+        if (n++ >= limit) return fail("wait-scene " + w[1] + ": still in \"" + engine_.scene_name() + "\" after " + num(max) + " s");
+        frame();
+    }
+    return true;
+}
+
+bool Automation::dump_object(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() < 2) return fail("usage: dump NAME");
+    // The rest of the line: a name may hold spaces ("Main Camera").
+    std::string name = w[1];
+    for (size_t k = 2; k < w.size(); ++k) name += " " + w[k];
+    const GameObject* o = engine_.find(name);
+    if (!o) return fail("no object \"" + name + "\" in scene \"" + engine_.scene_name() + "\"");
+    out_ << dump(engine_, *o) << "\n";
+    return true;
+}
+
+bool Automation::get(const Line& l) {
+    if (l.w.size() != 2) return fail("usage: get KEY");
+    out_ << l.w[1] << " " << engine_.settings().get(l.w[1]) << "\n";
+    return true;
+}
+
+bool Automation::set(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() != 3) return fail("usage: set KEY VALUE");
+    int v = 0;
+    auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
+    if (ec != std::errc() || p != w[2].data() + w[2].size()) return fail("bad integer \"" + w[2] + "\"");
+    engine_.settings().set(w[1], v);
+    return true;
+}
+
+bool Automation::shot(const Line& l) {
+    if (l.w.size() != 2) return fail("usage: shot FILE");
+    if (!save_shot) return fail("shot: this build has no frame capture");
+    std::string error;
+    if (!save_shot(l.w[1], &error)) return fail("shot " + l.w[1] + ": " + error);
+    return true;
+}
+
+// "repeat N" (N a whole number), with its count.
+bool Automation::opens_block(const std::string& line, long* count) {
+    std::string text = line.substr(0, line.find('#'));
+    auto w = split(text);
+    if (w.empty() || w[0] != "repeat") return false;
+    if (count) {
+        *count = -1;
+        if (w.size() == 2) {
+            long n = 0;
+            auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+            if (ec == std::errc() && p == w[1].data() + w[1].size()) *count = n;
+        }
+    }
+    return true;
+}
+
+bool Automation::closes_block(const std::string& line) {
+    auto w = split(line.substr(0, line.find('#')));
+    return w.size() == 1 && w[0] == "end";
+}
+
+// Runs lines [begin, end), each repeat block its count of times.
+bool Automation::run_lines(const std::vector<Numbered>& lines, size_t begin, size_t end) {
+    for (size_t k = begin; k < end && !quit_; ++k) {
+        line_no_ = lines[k].no;
+        long count = 0;
+        if (!opens_block(lines[k].text, &count)) {
+            if (!command(lines[k].text)) return false;
+            continue;
+        }
+        if (count < 0 || count > kMaxRepeat)
+            return fail("usage: repeat N, N a whole number from 0 to " + std::to_string(kMaxRepeat) + " (in \"" +
+                        lines[k].text + "\")");
+        size_t close = k + 1;
+        for (int depth = 1; close < end; ++close) {
+            if (opens_block(lines[close].text)) ++depth;
+            else if (closes_block(lines[close].text) && --depth == 0) break;
+        }
+        if (close >= end) return fail("repeat without end");
+        for (long r = 0; r < count && !quit_; ++r)
+            if (!run_lines(lines, k + 1, close)) return false;
+        k = close;
+    }
     return true;
 }
 
 int Automation::run(std::istream& script) {
+    // Lines run as they are read; a repeat block is read to its end first.
     std::string line;
     line_no_ = 0;
+    auto skip_bom = [&] {
+        if (line_no_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    };
     while (!quit_ && std::getline(script, line)) {
         ++line_no_;
-        if (!command(line)) return 1;
+        skip_bom();
+        if (!opens_block(line)) {
+            if (!command(line)) return 1;
+            continue;
+        }
+        std::vector<Numbered> block{{line_no_, line}};
+        int first = line_no_;
+        for (int depth = 1; depth > 0;) {
+            if (!std::getline(script, line)) {
+                line_no_ = first;
+                fail("repeat without end");
+                return 1;
+            }
+            ++line_no_;
+            block.push_back({line_no_, line});
+            if (opens_block(line)) ++depth;
+            else if (closes_block(line)) --depth;
+        }
+        int last = line_no_;
+        if (!run_lines(block, 0, block.size())) return 1;
+        line_no_ = last;
     }
     out_.flush();
     return 0;

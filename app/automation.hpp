@@ -11,6 +11,9 @@
 //   move TARGET [S]         glide the held pointer to TARGET over S seconds (default one frame)
 //   release                 release the pointer (one frame)
 //   drag TARGET1 TARGET2 [S]  press on TARGET1, glide to TARGET2 over S (default 0.5), release
+//   carry ITEM PART TARGET [S]  press on ITEM, glide so that PART (which moves with ITEM)
+//                           ends on TARGET over S (default 0.5), release
+//   repeat N ... end        run the lines between N times (blocks nest)
 //   key back                the back key pressed and released (one frame)
 //   wait-log TEXT [MAX]     run until a debug line equal to TEXT has been written since the
 //                           previous wait-log ended (or the start); TEXT may be "quoted"
@@ -20,6 +23,8 @@
 //   shot FILE               save the current frame as a PNG (needs a frame capture)
 // MAX defaults to 30 s of game time; past it the run fails.
 // TARGET: an object name, tag:TAG (first active object with the tag), or X Y in world units.
+// Seconds are at most 86400 and coordinates at most 1e6 either way; larger
+// values are refused.
 //
 // Output, a line each: "log TEXT" per debug line, "scene NAME" per loaded
 // scene, "quit" when the game asks to quit, and the answers of dump and get.
@@ -47,17 +52,55 @@ public:
     // Runs every line of the script; 0 when it finished (or the game quit), 1 on an error.
     int run(std::istream& script);
     // One command; false (with a message on the error stream) on an error.
+    // `repeat` needs the lines of its block, so it is for run() only.
     bool command(const std::string& line);
 
     bool quit() const { return quit_; }
     // One line of JSON describing an object, as `dump` prints it.
     static std::string dump(const Engine& engine, const GameObject& object);
 
+    // The words of a command line, as its handler sees them.
+    struct Line {
+        std::string raw;    // as written
+        std::string text;   // without its comment
+        std::vector<std::string> w;
+    };
+    struct Command {
+        const char* name;
+        bool (Automation::*run)(const Line&);
+    };
+
 private:
+    struct Numbered {
+        int no;
+        std::string text;
+    };
+
     void frame();
     void frames_for(float seconds);
+    void glide(Vec2 to, float seconds);
     bool target(const std::vector<std::string>& words, size_t& i, Vec2& screen);
+    bool seconds_at(const Line& l, size_t i, float def, float& out);
     bool fail(const std::string& message);
+    bool run_lines(const std::vector<Numbered>& lines, size_t begin, size_t end);
+    static bool opens_block(const std::string& line, long* count = nullptr);
+    static bool closes_block(const std::string& line);
+
+    bool wait(const Line& l);
+    bool tap(const Line& l);
+    bool press(const Line& l);
+    bool move(const Line& l);
+    bool release(const Line& l);
+    bool drag(const Line& l);
+    bool carry(const Line& l);
+    bool key(const Line& l);
+    bool wait_log(const Line& l);
+    bool wait_scene(const Line& l);
+    bool dump_object(const Line& l);
+    bool get(const Line& l);
+    bool set(const Line& l);
+    bool shot(const Line& l);
+    static const Command kCommands[];
 
     Engine& engine_;
     std::ostream& out_;

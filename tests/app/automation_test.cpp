@@ -1,0 +1,124 @@
+// The automation driver's block and carry commands and its refusals, on the
+// demo scene (a draggable box, a trigger zone, a button).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/automation.hpp"
+#include "app/game.hpp"
+
+namespace sc::test {
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    DriverTest() : game(GameOptions{}), driver(game.engine, out, err) {
+        EXPECT_TRUE(game.engine.load_scene_now("demo")) << game.engine.last_load_error();
+    }
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        return driver.run(in);
+    }
+    int logged(const std::string& line) {
+        int n = 0;
+        for (auto& l : game.engine.log().lines()) n += l == line;
+        return n;
+    }
+    Vec3 at(const char* name) { return game.engine.find(name)->position(); }
+
+    Game game;
+    std::ostringstream out, err;
+    Automation driver;
+};
+
+TEST_F(DriverTest, RepeatRunsItsBlockNTimesAndNests) {
+    uint64_t f0 = game.engine.time().frame;
+    ASSERT_EQ(run("repeat 2\n"
+                  "  repeat 3   # inner\n"
+                  "    wait 0.1\n"
+                  "  end\n"
+                  "  drag box zone 0.25\n"
+                  "  drag box -5 0 0.25\n"
+                  "end\n"
+                  "repeat 0\n"
+                  "  fly away\n"
+                  "end\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(logged("enter box"), 2);
+    EXPECT_EQ(logged("leave box"), 2);
+    // Six waits of 6 frames, two drags of 1 + 15 + 1 frames each way.
+    EXPECT_EQ(game.engine.time().frame - f0, 36u + 4 * 17);
+}
+
+TEST_F(DriverTest, BlockErrorsNameTheirLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"wait 0.1\nrepeat 2\nwait 0.1\n", "script:2: repeat without end"},
+        {"wait 0.1\nend\n", "script:2: end without repeat"},
+        {"repeat -1\nend\n", "script:1: usage: repeat N"},
+        {"repeat x\nend\n", "script:1: usage: repeat N"},
+        {"repeat 2000000\nend\n", "script:1: usage: repeat N"},
+        {"repeat 2\nwait 0.1\n\nfly\nend\n", "script:4: unknown command \"fly\""},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), 1) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " gave: " << err.str();
+    }
+    EXPECT_FALSE(driver.command("repeat 2"));
+}
+
+TEST_F(DriverTest, CarryBringsThePartOntoTheTarget) {
+    // A part off the box's centre: the box has to end off the target by as much.
+    GameObject& tip = game.engine.create_object("tip", game.engine.find("box"));
+    tip.set_local_position({1, 0.5f, 0});
+    ASSERT_TRUE(driver.command("carry box tip 2 1 0.25")) << err.str();
+    EXPECT_NEAR(at("tip").x, 2, 1e-3);
+    EXPECT_NEAR(at("tip").y, 1, 1e-3);
+    EXPECT_NEAR(at("box").x, 1, 1e-3);
+    ASSERT_TRUE(driver.command("carry box tip zone")) << err.str();
+    EXPECT_NEAR(at("tip").x, at("zone").x, 1e-3);
+    EXPECT_EQ(logged("enter box"), 1);
+    EXPECT_FALSE(game.engine.input().pointer_held);
+    // Every target is looked up before the press.
+    EXPECT_FALSE(driver.command("carry box nothing zone"));
+    EXPECT_FALSE(driver.command("carry box tip zone soon"));
+    EXPECT_NEAR(at("tip").x, at("zone").x, 1e-3);
+}
+
+TEST_F(DriverTest, NumbersOutOfRangeAreRefusedByValue) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"wait 1e20", "seconds out of range: \"1e20\""},
+        {"wait 1e17", "seconds out of range: \"1e17\""},
+        {"move 0 0 100000", "seconds out of range: \"100000\""},
+        {"wait-log hello -5", "bad MAX \"-5\""},
+        {"wait-log hello 1e9", "seconds out of range: \"1e9\""},
+        {"wait-log \"hello\" 1e9", "seconds out of range: \"1e9\""},
+        {"wait-scene demo 1e9", "seconds out of range: \"1e9\""},
+        {"drag box 0 3e38", "coordinate out of range: \"3e38\""},
+        {"tap -2e6 0", "coordinate out of range: \"-2e6\""},
+    };
+    uint64_t f0 = game.engine.time().frame;
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_FALSE(driver.command(c.line)) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+    EXPECT_EQ(game.engine.time().frame, f0);
+    EXPECT_EQ(at("box").x, -5);
+}
+
+TEST_F(DriverTest, AByteOrderMarkOpeningTheScriptIsSkipped) {
+    EXPECT_EQ(run("\xEF\xBB\xBFwait 0.1\ndump box\n"), 0) << err.str();
+    EXPECT_EQ(run("wait 0.1\n\xEF\xBB\xBFwait 0.1\n"), 1);
+}
+
+}  // namespace
+}  // namespace sc::test
