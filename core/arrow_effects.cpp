@@ -5,7 +5,7 @@
 
 namespace sc {
 
-void ArrowEffect::start() {
+void BobbingEffect::start() {
     Vec3 p = object().position();
     Vec3 target{p.x + offset_.x, p.y + offset_.y, 0};
     engine().itweens().move_to(object(), {{"position", target},

@@ -12,40 +12,40 @@
 
 namespace sc {
 
-class ArrowEffect : public Behaviour {
+class BobbingEffect : public Behaviour {
 public:
     // Called once, the first frame the component is active: starts the bob
     // from the object's world position towards that position + offset, at z 0.
     void start() override;
 
 protected:
-    explicit ArrowEffect(Vec2 offset) : offset_(offset) {}
+    explicit BobbingEffect(Vec2 offset) : offset_(offset) {}
 
 private:
     Vec2 offset_;
 };
 
-class DownArrowEffect : public ArrowEffect {
+class DownArrowEffect : public BobbingEffect {
 public:
-    DownArrowEffect() : ArrowEffect({0, -0.2f}) {}
+    DownArrowEffect() : BobbingEffect({0, -0.2f}) {}
     const char* class_name() const override { return "DownArrowEffect"; }
 };
 
-class UpArrowEffect : public ArrowEffect {
+class UpArrowEffect : public BobbingEffect {
 public:
-    UpArrowEffect() : ArrowEffect({0, 0.2f}) {}
+    UpArrowEffect() : BobbingEffect({0, 0.2f}) {}
     const char* class_name() const override { return "UpArrowEffect"; }
 };
 
-class LeftArrowEffect : public ArrowEffect {
+class LeftArrowEffect : public BobbingEffect {
 public:
-    LeftArrowEffect() : ArrowEffect({0.2f, 0}) {}
+    LeftArrowEffect() : BobbingEffect({0.2f, 0}) {}
     const char* class_name() const override { return "LeftArrowEffect"; }
 };
 
-class RightArrowEffect : public ArrowEffect {
+class RightArrowEffect : public BobbingEffect {
 public:
-    RightArrowEffect() : ArrowEffect({-0.2f, 0}) {}
+    RightArrowEffect() : BobbingEffect({-0.2f, 0}) {}
     const char* class_name() const override { return "RightArrowEffect"; }
 };
 

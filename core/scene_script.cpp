@@ -8,6 +8,7 @@
 #include "core/sprite_button.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/tween.hpp"
 
 namespace sc {
 
@@ -18,6 +19,12 @@ constexpr float kNextPulse = 1.07f;
 constexpr Color kNextShown{255, 255, 255, 255};
 constexpr Color kButtonGone{255, 255, 255, 0};
 constexpr int kBuildingParts = 4;
+
+// The grip of the tool scenes.
+constexpr Vec3 kGripPulse{1.07f, 1.07f, 0};
+constexpr float kGripPulseTime = 1;
+constexpr const char* kGripLoading = "toplayer";
+constexpr float kGripLoadTime = 0.5f;
 }  // namespace
 
 SceneScript::SceneScript(Completion completion, OrientationRule rule)
@@ -92,5 +99,67 @@ int SceneScript::progress(std::string_view key) const { return read_progress(eng
 void SceneScript::set_progress(std::string_view key, int value) { write_progress(engine().settings(), key, value); }
 
 GameManager& SceneScript::gm() { return GameManager::Instance(); }
+
+// ------------------------------------------------------------ moving acts
+
+Tween& SceneScript::move(std::string_view name, Vec3 to, float seconds, EaseFn ease) {
+    return engine().tweens().move(find(name), to, seconds).ease(ease);
+}
+
+Tween& SceneScript::move_camera(Vec3 to, float seconds, EaseFn ease) {
+    return engine().tweens().move(camera(), to, seconds).ease(ease);
+}
+
+GameObject& SceneScript::camera() const {
+    GameObject* cam = engine().main_camera();
+    if (!cam) throw ScriptError("scene \"" + engine().scene_name() + "\" has no camera");
+    return *cam;
+}
+
+Tween& SceneScript::pulse(std::string_view name, Vec3 size, float seconds, float delay) {
+    return engine().tweens().scale(find(name), size, seconds).loops(-1).delay(delay);
+}
+
+void SceneScript::spin_wheels(std::span<const char* const> wheels, float degrees, float seconds) {
+    for (const char* w : wheels)
+        engine().tweens()
+            .rotate_by(find(w), {0, 0, degrees}, seconds)
+            .ease(ease::linear)
+            .loops(-1, LoopType::Incremental);
+}
+
+void SceneScript::stop_wheels(std::span<const char* const> wheels) {
+    for (const char* w : wheels) kill_tweens(w);
+}
+
+void SceneScript::present(const std::string& piece, const Drop& drop, std::function<void(GameObject&)> arm) {
+    move(piece, drop.spot, drop.seconds, drop.ease).on_complete(*this, [this, piece, drop, arm = std::move(arm)] {
+        if (drop.pulse) pulse(piece, *drop.pulse);
+        arm(find(piece));
+    });
+}
+
+void SceneScript::grip_ready(GripOrder order, std::string_view grip) {
+    if (order == GripOrder::RestartThenPulse) restart_tweens(grip);
+    engine().tweens().scale(find(grip), kGripPulse, kGripPulseTime).loops(-1);
+    if (order == GripOrder::PulseThenRestart) restart_tweens(grip);
+    enable_animator(grip, true);
+    enable_button(grip, true);
+}
+
+void SceneScript::grip_pressed(const std::string& step, std::string_view grip) {
+    enable_button(grip, false);
+    pause_tweens(grip);
+    play_state(grip, kGripLoading);
+    invoke_later(step, kGripLoadTime);
+}
+
+void SceneScript::pause_tweens(std::string_view name) { engine().tweens().pause(find(name)); }
+void SceneScript::restart_tweens(std::string_view name) { engine().tweens().restart(find(name)); }
+void SceneScript::kill_tweens(std::string_view name) { engine().tweens().kill(find(name)); }
+
+void SceneScript::enable_animator(std::string_view name, bool on) { find(name).animator().enabled = on; }
+void SceneScript::play_state(std::string_view name, const std::string& state) { engine().play_animator(find(name), state); }
+void SceneScript::reset_animator(std::string_view name) { engine().rebind_animator(find(name)); }
 
 }  // namespace sc

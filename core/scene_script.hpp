@@ -46,19 +46,51 @@
 //                                  under "building_color" (index 0 while none is)
 //   progress(key) / set_progress(key, v)  the integer settings store (absent = 0)
 //   gm()                           GameManager::Instance()
+// and the moving acts, each returning its tween so that a step can chain the
+// next one on its completion (owned by this script: it never runs once the
+// script is gone):
+//   move(name, to, s = 1, ease = linear)   the world position, over s seconds
+//   move_camera(to, s = 1, ease = linear)  the scene's camera (camera())
+//   pulse(name, size, s = 0.5, delay = 0.5)  scale to `size`, endless (Restart),
+//                                  the library's default ease (OutQuad)
+//   spin_wheels(wheels, degrees, s = 2) / stop_wheels(wheels)  each wheel turns
+//                                  by `degrees` every s seconds (Linear, endless,
+//                                  incremental) until its tweens are killed
+//   present<Slot>(piece, drop)     a wall or building piece drops to its spot,
+//                                  then pulses (if the drop says so), then gets
+//                                  its slot behaviour Slot (the spot is its home)
+//   grip_ready(order)              the grip "handle": its tweens restart, it
+//                                  pulses to 1.07 over 1 s, endless; its
+//                                  animator and button are enabled
+//   grip_pressed(step)             the grip's button: disabled, tweens paused,
+//                                  "toplayer" played, `step` called 0.5 s later
+//   pause_tweens / restart_tweens / kill_tweens(name)  first library, all of the object's
+//   enable_animator(name, on), play_state(name, state), reset_animator(name)
+//
+//   move("bal", kSandBucketOverMixer).on_complete(*this, [this] { slide_sand_in(); });
+//   move_camera({1.36f, -2.16f, -10}).on_complete(*this, [this] { step2(); });
+//   pulse("cement", {1.071f, 1.071f, 0});
+//   present<drag8>("item" + n, {.spot = {6.48f, -2.73f, 0}, .ease = ease::out_bounce,
+//                               .pulse = Vec3{1.071f, 1.071f, 0}});
 // and, from Behaviour: find(name), try_find(name), invoke_later(op, delay),
 // start_routine(r), write_log(line), engine().tweens() / itweens().
 
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/ease.hpp"
+#include "platform/game_object.hpp"
 #include "platform/math.hpp"
 
 namespace sc {
 
 class GameManager;
+class Tween;
 
 class SceneScript : public Behaviour {
 public:
@@ -71,6 +103,19 @@ public:
         void (*also)() = nullptr;              // then calls this (a video ad, say)
     };
     enum class OrientationRule { ForceLandscape, Inherit };
+
+    // How a piece is presented: it moves to `spot` over `seconds` with
+    // `ease`; then, if `pulse` is set, it scales to that size over 0.5 s,
+    // endless, after 0.5 s; then it gets its slot behaviour.
+    struct Drop {
+        Vec3 spot{};
+        float seconds = 1;
+        EaseFn ease = &ease::linear;
+        std::optional<Vec3> pulse{};
+    };
+    // The order of the grip-ready act: scene 3 restarts the grip's tweens
+    // before the new pulse, scenes 4 and 8 after it.
+    enum class GripOrder { RestartThenPulse, PulseThenRestart };
 
     explicit SceneScript(Completion completion, OrientationRule rule = OrientationRule::ForceLandscape);
 
@@ -115,6 +160,29 @@ protected:
     int progress(std::string_view key) const;
     void set_progress(std::string_view key, int value);
     static GameManager& gm();
+
+    // --- Moving acts (see the top of this file) ---
+    Tween& move(std::string_view name, Vec3 to, float seconds = 1, EaseFn ease = &ease::linear);
+    Tween& move_camera(Vec3 to, float seconds = 1, EaseFn ease = &ease::linear);
+    // The scene's camera: the main camera; a scene without one is a ScriptError.
+    GameObject& camera() const;
+    Tween& pulse(std::string_view name, Vec3 size, float seconds = 0.5f, float delay = 0.5f);
+    void spin_wheels(std::span<const char* const> wheels, float degrees, float seconds = 2);
+    void stop_wheels(std::span<const char* const> wheels);
+    template <class Slot>
+    void present(const std::string& piece, const Drop& drop) {
+        present(piece, drop, [](GameObject& o) { o.add_behaviour<Slot>(); });
+    }
+    // The same with the behaviour added by `arm`.
+    void present(const std::string& piece, const Drop& drop, std::function<void(GameObject&)> arm);
+    void grip_ready(GripOrder order = GripOrder::RestartThenPulse, std::string_view grip = "handle");
+    void grip_pressed(const std::string& step, std::string_view grip = "handle");
+    void pause_tweens(std::string_view name);
+    void restart_tweens(std::string_view name);
+    void kill_tweens(std::string_view name);
+    void enable_animator(std::string_view name, bool on);
+    void play_state(std::string_view name, const std::string& state);
+    void reset_animator(std::string_view name);
 
 private:
     Completion completion_;

@@ -56,7 +56,7 @@ void mainmenu::intro() {
     engine().tweens()
         .move(find(kTitle), kTitleLanding, kTitleFlight)
         .ease(ease::out_bounce)
-        .on_complete(guard([this] { offer_menu(); }));
+        .on_complete(*this, [this] { offer_menu(); });
 }
 
 void mainmenu::offer_menu() {

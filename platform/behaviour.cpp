@@ -38,14 +38,27 @@ void Behaviour::start_routine(Routine r) { engine().start_routine(*this, std::mo
 
 void Behaviour::stop_routines() { engine().stop_routines(*this); }
 
-std::function<void()> Behaviour::guard(std::function<void()> fn) {
-    Handle<Behaviour> self(this);
-    Engine* e = &engine();
-    return [self, e, fn = std::move(fn)] {
-        if (!self || self->destroying()) return;
-        e->guarded(fn);
-    };
+Callback::Callback(Behaviour& owner, std::function<void()> fn)
+    : owner_(&owner), owned_(true), fn_(std::move(fn)) {}
+
+Callback Callback::unowned(std::function<void()> fn) {
+    Callback c;
+    c.fn_ = std::move(fn);
+    return c;
 }
+
+void Callback::operator()() const {
+    if (!fn_) return;
+    if (!owned_) {
+        fn_();
+        return;
+    }
+    Behaviour* owner = owner_.get();
+    if (!owner || owner->destroying()) return;
+    owner->engine().guarded(fn_);
+}
+
+Callback Behaviour::guard(std::function<void()> fn) { return Callback(*this, std::move(fn)); }
 
 void Behaviour::write_log(const std::string& line) const { engine().log().write(line); }
 

@@ -64,6 +64,30 @@ private:
     std::vector<std::pair<std::string, Fn>> ops_;
 };
 
+// A callback owned by the behaviour that asked for it: calling it runs the
+// function only while that behaviour exists and is not being destroyed, and
+// a ScriptError inside it is written to the debug log instead of escaping.
+// Tween completions take only these, so a completion cannot call into a
+// destroyed behaviour:
+//
+//   tweens.move(obj, to, 1).on_complete(*this, [this] { step2(); });
+//   tweens.move(obj, to, 1).on_complete(guard([this] { step2(); }));
+class Callback {
+public:
+    Callback() = default;
+    Callback(Behaviour& owner, std::function<void()> fn);
+    // For code that no behaviour owns (the engine's own tests): always runs.
+    static Callback unowned(std::function<void()> fn);
+
+    void operator()() const;
+    explicit operator bool() const { return bool(fn_); }
+
+private:
+    Handle<Behaviour> owner_;
+    bool owned_ = false;
+    std::function<void()> fn_;
+};
+
 class Behaviour {
 public:
     Behaviour() = default;
@@ -134,7 +158,7 @@ public:
 
     // Wraps a callback so that it runs only while this behaviour exists, and
     // so that a ScriptError inside it is logged instead of escaping.
-    std::function<void()> guard(std::function<void()> fn);
+    Callback guard(std::function<void()> fn);
 
     void write_log(const std::string& line) const;
 

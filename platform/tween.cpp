@@ -223,7 +223,8 @@ void Tweener::step(Tween& t, float frame_dt) {
         if (end_loop(t)) {
             t.done_ = true;
             if (t.on_complete_) {
-                auto fn = std::move(t.on_complete_);
+                Callback fn = std::move(t.on_complete_);
+                t.on_complete_ = Callback{};
                 try {
                     fn();
                 } catch (const ScriptError& e) {

@@ -2,7 +2,7 @@
 // The first tweening library: tweens of a transform that read like a
 // sentence.
 //
-//   tweens.move(obj, {-10.38f, -0.608f, 0}, 1).ease(ease::linear).on_complete(fn);
+//   tweens.move(obj, {-10.38f, -0.608f, 0}, 1).ease(ease::linear).on_complete(*this, [this] { step2(); });
 //   tweens.scale(obj, {1.071f, 1.071f, 0}, 0.5f).loops(-1).delay(0.5f);
 //
 // Absolute tweens (move, move_x, scale, rotate_to, jump) take their start
@@ -12,6 +12,9 @@
 // running on one property add up. Several tweens may run on one object at
 // once; each completes on its own. Time is in seconds; the default ease is
 // OutQuad.
+//
+// A completion is owned by the behaviour that asks for it (see Callback in
+// behaviour.hpp): it does not run once that behaviour is gone.
 
 #include <cstddef>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/behaviour.hpp"
 #include "platform/ease.hpp"
 #include "platform/game_object.hpp"
 #include "platform/handle.hpp"
@@ -36,7 +40,9 @@ public:
     Tween& delay(float seconds) { delay_ = seconds; return *this; }
     // count -1 = endless.
     Tween& loops(int count, LoopType type = LoopType::Restart) { loops_ = count; loop_type_ = type; return *this; }
-    Tween& on_complete(std::function<void()> fn) { on_complete_ = std::move(fn); return *this; }
+    // Runs `fn` when the tween completes, if `owner` still exists then.
+    Tween& on_complete(Behaviour& owner, std::function<void()> fn) { return on_complete(Callback(owner, std::move(fn))); }
+    Tween& on_complete(Callback fn) { on_complete_ = std::move(fn); return *this; }
 
     Kind kind() const { return kind_; }
     bool paused() const { return paused_; }
@@ -73,7 +79,7 @@ private:
     Vec3 origin_{};               // value at the very first start, for restart
     bool delay_armed_ = false;    // delay_left_ set from delay_ (at the first update, or by restart)
     bool waiting_ = true;         // in its delay (before the first play, or after a restart)
-    std::function<void()> on_complete_;
+    Callback on_complete_;
 };
 
 class Tweener {

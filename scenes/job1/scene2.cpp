@@ -101,9 +101,8 @@ void scene2::start() {
 // ------------------------------------------------------------ mixing the concrete
 
 void scene2::step1() {
-    GameObject& cement = find("cement");
-    engine().tweens().scale(cement, kCementPulse, kPulseTime).loops(-1).delay(kPulseDelay);
-    cement.add_behaviour<drag2>();
+    pulse("cement", kCementPulse, kPulseTime, kPulseDelay);
+    find("cement").add_behaviour<drag2>();
 }
 
 void scene2::step2() {
@@ -119,7 +118,7 @@ void scene2::step3a() {
 }
 
 void scene2::step4() {
-    move("bal", kSandBucketOverMixer, kSandTime).on_complete(guard([this] { slide_sand_in(); }));
+    move("bal", kSandBucketOverMixer, kSandTime).on_complete(*this, [this] { slide_sand_in(); });
 }
 
 void scene2::btn() {
@@ -136,12 +135,11 @@ void scene2::step5() {
 
 // Stage 1: over the mixer, tipping; stage 2 follows the tip.
 void scene2::pour(const Pour& p) {
-    GameObject& item = find(p.item);
     move(p.item, kOverMixer, kTipTime);
     engine().tweens()
-        .rotate_by(item, {0, 0, kTipAngle}, kTipTime, Space::World)
+        .rotate_by(find(p.item), {0, 0, kTipAngle}, kTipTime, Space::World)
         .ease(ease::linear)
-        .on_complete(guard([this, p] { tip_out(p); }));
+        .on_complete(*this, [this, p] { tip_out(p); });
 }
 
 // Stage 2: the load pours out.
@@ -150,7 +148,7 @@ void scene2::tip_out(const Pour& p) {
     GameObject& target = find(p.effect_target);
     Tween& effect = p.effect == Effect::SlideAway ? engine().tweens().move_x(target, kAviGone, kEffectTime)
                                                   : engine().tweens().scale(target, kEmpty, kEffectTime);
-    effect.on_complete(guard([this, p] { tip_back(p); }));
+    effect.on_complete(*this, [this, p] { tip_back(p); });
 }
 
 // Stage 3: upright again.
@@ -160,12 +158,12 @@ void scene2::tip_back(const Pour& p) {
         .rotate_to(find(p.item), {0, 0, 0}, kTipBackTime)
         .delay(kTipBackDelay)
         .ease(ease::linear)
-        .on_complete(guard([this, p] { put_away(p); }));
+        .on_complete(*this, [this, p] { put_away(p); });
 }
 
 // Stage 4: out of the way; then the next ingredient.
 void scene2::put_away(const Pour& p) {
-    move(p.item, kPutAway, kPutAwayTime).on_complete(guard([this, p] { offer(p.next_arrow, p.next_item); }));
+    move(p.item, kPutAway, kPutAwayTime).on_complete(*this, [this, p] { offer(p.next_arrow, p.next_item); });
 }
 
 void scene2::offer(const char* arrow, const char* item) {
@@ -178,14 +176,14 @@ void scene2::slide_sand_in() {
     sand.set_parent(&object());
     find("bal").sprite().order = 0;
     sand.sprite().order = 1;
-    move("sand", kSandInMixer, kSandTime).on_complete(guard([this] { take_sand_bucket_away(); }));
+    move("sand", kSandInMixer, kSandTime).on_complete(*this, [this] { take_sand_bucket_away(); });
 }
 
 void scene2::take_sand_bucket_away() {
-    move("bal", kPutAway, kPutAwayTime).on_complete(guard([this] {
+    move("bal", kPutAway, kPutAwayTime).on_complete(*this, [this] {
         show("Arrow3");
         enable_button("body", true);
-    }));
+    });
 }
 
 // ------------------------------------------------------------ loading the rods
@@ -194,27 +192,27 @@ void scene2::step6() {
     gm().count += 1;
     if (gm().count != kRodsOnLoader) return;
     play_sound("truck_move");
-    spin(kLoaderWheels, kWheelTurn);
-    move("loader", kLoaderGone, kDriveTime).on_complete(guard([this] { follow_loader(); }));
+    spin_wheels(kLoaderWheels, kWheelTurn, kWheelTurnTime);
+    move("loader", kLoaderGone, kDriveTime).on_complete(*this, [this] { follow_loader(); });
 }
 
 void scene2::follow_loader() {
     play_sound("truck_move");
     stop_sound("grinder");
-    move_camera(kCameraAtLoader, kCameraToLoader).on_complete(guard([this] { bring_loader2(); }));
+    move_camera(kCameraAtLoader, kCameraToLoader).on_complete(*this, [this] { bring_loader2(); });
 }
 
 void scene2::bring_loader2() {
-    spin(kLoaderWheels, kWheelTurn);
+    spin_wheels(kLoaderWheels, kWheelTurn, kWheelTurnTime);
     move_camera(kCameraAtLoader2, kCameraPan);
-    spin(kLoader2Wheels, -kWheelTurn);
-    move("loader2", kLoader2AtRods, kDriveTime).on_complete(guard([this] { loader2_arrived(); }));
+    spin_wheels(kLoader2Wheels, -kWheelTurn, kWheelTurnTime);
+    move("loader2", kLoader2AtRods, kDriveTime).on_complete(*this, [this] { loader2_arrived(); });
 }
 
 void scene2::loader2_arrived() {
     stop_sound("truck_move");
     play_sound("truck_standing");
-    stop(kLoader2Wheels);
+    stop_wheels(kLoader2Wheels);
     step7();
 }
 
@@ -235,42 +233,42 @@ void scene2::move_loader2_on() {
     play_sound("truck_move");
     stop_sound("truck_standing");
     move_camera(kCameraAtLastRods, kCameraPan);
-    spin(kLoader2Wheels, -kWheelTurn);
-    move("loader2", kLoader2AtLastRods, kDriveTime).on_complete(guard([this] {
+    spin_wheels(kLoader2Wheels, -kWheelTurn, kWheelTurnTime);
+    move("loader2", kLoader2AtLastRods, kDriveTime).on_complete(*this, [this] {
         stop_sound("truck_move");
         play_sound("truck_standing");
-        stop(kLoader2Wheels);
+        stop_wheels(kLoader2Wheels);
         pulse_rod(kLoader2MovesOn);
-    }));
+    });
 }
 
 void scene2::send_loader2_away() {
     play_sound("truck_move");
     stop_sound("truck_standing");
-    spin(kLoader2Wheels, -kWheelTurn);
-    move("loader2", kLoader2Gone, kDriveTime).on_complete(guard([this] {
-        stop(kLoader2Wheels);
+    spin_wheels(kLoader2Wheels, -kWheelTurn, kWheelTurnTime);
+    move("loader2", kLoader2Gone, kDriveTime).on_complete(*this, [this] {
+        stop_wheels(kLoader2Wheels);
         stop_sound("truck_move");
         play_sound("truck_standing");
         step8();
-    }));
+    });
 }
 
 // ------------------------------------------------------------ laying the base
 
 void scene2::step8() {
-    move_camera(kCameraAtTruck, kCameraToTruck).on_complete(guard([this] { bring_truck(); }));
+    move_camera(kCameraAtTruck, kCameraToTruck).on_complete(*this, [this] { bring_truck(); });
 }
 
 void scene2::bring_truck() {
     play_sound("truck_move");
     stop_sound("truck_standing");
-    spin(kTruckWheels, kWheelTurn);
-    move("truck2", kTruckAtSite, kDriveTime).on_complete(guard([this] { truck_arrived(); }));
+    spin_wheels(kTruckWheels, kWheelTurn, kWheelTurnTime);
+    move("truck2", kTruckAtSite, kDriveTime).on_complete(*this, [this] { truck_arrived(); });
 }
 
 void scene2::truck_arrived() {
-    stop(kTruckWheels);
+    stop_wheels(kTruckWheels);
     play_sound("truck_move");
     stop_sound("truck_standing");
     show("Arrow4");
@@ -304,42 +302,16 @@ void scene2::send_truck_away() {
     stop_particles("truck2particles");
     play_sound("truck_move");
     stop_sound("truck_standing");
-    spin(kTruckWheels, -kWheelTurn);
-    move("truck2", kTruckGone, kTruckLeaveTime).on_complete(guard([this] { loadscene(); }));
+    spin_wheels(kTruckWheels, -kWheelTurn, kWheelTurnTime);
+    move("truck2", kTruckGone, kTruckLeaveTime).on_complete(*this, [this] { loadscene(); });
 }
 
 // ------------------------------------------------------------ small acts
 
 void scene2::pulse_rod(int n) {
-    GameObject& rod = find("rod" + std::to_string(n));
-    engine().tweens().scale(rod, kRodPulse, kPulseTime).loops(-1).delay(kPulseDelay);
-    rod.add_behaviour<drag2a>();
-}
-
-void scene2::spin(std::span<const char* const> wheels, float degrees) {
-    for (const char* w : wheels)
-        engine().tweens()
-            .rotate_by(find(w), {0, 0, degrees}, kWheelTurnTime)
-            .ease(ease::linear)
-            .loops(-1, LoopType::Incremental);
-}
-
-void scene2::stop(std::span<const char* const> wheels) {
-    for (const char* w : wheels) engine().tweens().kill(find(w));
-}
-
-Tween& scene2::move(const char* name, Vec3 to, float seconds) {
-    return engine().tweens().move(find(name), to, seconds).ease(ease::linear);
-}
-
-Tween& scene2::move_camera(Vec3 to, float seconds) {
-    return engine().tweens().move(camera(), to, seconds).ease(ease::linear);
-}
-
-GameObject& scene2::camera() const {
-    GameObject* cam = engine().main_camera();
-    if (!cam) throw ScriptError("scene \"scene2\" has no camera");
-    return *cam;
+    const std::string rod = "rod" + std::to_string(n);
+    pulse(rod, kRodPulse, kPulseTime, kPulseDelay);
+    find(rod).add_behaviour<drag2a>();
 }
 
 }  // namespace sc

@@ -17,15 +17,10 @@
 //   btn2    the base grows; countdown fades it in, then the truck leaves -> loadscene
 //   loadscene  the truck's engine stops, "next" pulses; nxt_btn loads "scene3"
 
-#include <span>
-
 #include "core/scene_script.hpp"
 #include "platform/routine.hpp"
 
 namespace sc {
-
-class GameObject;
-class Tween;
 
 class scene2 : public SceneScript {
 public:
@@ -95,13 +90,8 @@ private:
     void truck_arrived();
     void send_truck_away();
 
-    // Small acts.
+    // A rod pulses and can be dragged.
     void pulse_rod(int n);
-    void spin(std::span<const char* const> wheels, float degrees);
-    void stop(std::span<const char* const> wheels);
-    Tween& move(const char* name, Vec3 to, float seconds);
-    Tween& move_camera(Vec3 to, float seconds);
-    GameObject& camera() const;
 };
 
 }  // namespace sc

@@ -161,7 +161,7 @@ TEST_F(Tween, PauseFreezesAndPlayResumes) {
 
 TEST_F(Tween, KillRemovesWithoutCompleting) {
     int completed = 0;
-    tw().move(obj, {10, 0, 0}, 1).on_complete([&] { ++completed; });
+    tw().move(obj, {10, 0, 0}, 1).on_complete(Callback::unowned([&] { ++completed; }));
     tw().update(0.5f);
     float x = obj.position().x;
     EXPECT_EQ(tw().kill(obj), 1);
@@ -173,7 +173,7 @@ TEST_F(Tween, KillRemovesWithoutCompleting) {
 
 TEST_F(Tween, OnCompleteFiresOnceWhenAllLoopsEnd) {
     int completed = 0;
-    tw().move(obj, {1, 0, 0}, 1).loops(3, LoopType::Yoyo).on_complete([&] { ++completed; });
+    tw().move(obj, {1, 0, 0}, 1).loops(3, LoopType::Yoyo).on_complete(Callback::unowned([&] { ++completed; }));
     tw().update(2.9f);
     EXPECT_EQ(completed, 0);
     tw().update(0.1f);
@@ -185,7 +185,7 @@ TEST_F(Tween, OnCompleteFiresOnceWhenAllLoopsEnd) {
 
 TEST_F(Tween, EndlessLoopsNeverComplete) {
     int completed = 0;
-    tw().scale(obj, {2, 2, 2}, 0.5f).loops(-1).on_complete([&] { ++completed; });
+    tw().scale(obj, {2, 2, 2}, 0.5f).loops(-1).on_complete(Callback::unowned([&] { ++completed; }));
     for (int i = 0; i < 10; ++i) tw().update(1);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(tw().count(obj), 1u);
@@ -194,10 +194,10 @@ TEST_F(Tween, EndlessLoopsNeverComplete) {
 TEST_F(Tween, CallbackMayKillItsOwnAndOtherTweens) {
     GameObject& other = engine.create_object("other");
     tw().scale(obj, {2, 2, 2}, 5);
-    tw().move(obj, {1, 0, 0}, 0.5f).on_complete([&] {
+    tw().move(obj, {1, 0, 0}, 0.5f).on_complete(Callback::unowned([&] {
         tw().kill(obj);
         tw().kill(other);
-    });
+    }));
     tw().move(other, {1, 0, 0}, 1);  // after the callback's tween in the list
     tw().update(0.5f);
     EXPECT_EQ(tw().count(), 0u);
@@ -207,10 +207,10 @@ TEST_F(Tween, CallbackMayKillItsOwnAndOtherTweens) {
 
 TEST_F(Tween, CallbackMayAddTweensThatThenRun) {
     int second_done = 0;
-    tw().move(obj, {1, 0, 0}, 1).ease(ease::linear).on_complete([&] {
-        tw().move(obj, {1, 5, 0}, 1).ease(ease::linear).on_complete([&] { ++second_done; });
+    tw().move(obj, {1, 0, 0}, 1).ease(ease::linear).on_complete(Callback::unowned([&] {
+        tw().move(obj, {1, 5, 0}, 1).ease(ease::linear).on_complete(Callback::unowned([&] { ++second_done; }));
         for (int i = 0; i < 20; ++i) tw().scale(obj, {1, 1, 1}, 1);  // makes the vector grow
-    });
+    }));
     tw().update(1);
     EXPECT_EQ(obj.position(), Vec3(1, 0, 0));  // the new tweens start with the next update
     EXPECT_EQ(tw().count(obj), 21u);
@@ -221,7 +221,7 @@ TEST_F(Tween, CallbackMayAddTweensThatThenRun) {
 
 TEST_F(Tween, TweenOfAGoneObjectIsDropped) {
     int completed = 0;
-    tw().move(obj, {10, 0, 0}, 1).on_complete([&] { ++completed; });
+    tw().move(obj, {10, 0, 0}, 1).on_complete(Callback::unowned([&] { ++completed; }));
     obj.destroy();
     engine.step(sc::test::kFrame);  // the object goes at the end of the frame
     tw().update(2);
@@ -282,9 +282,9 @@ TEST_F(Tween, SeveralTweensOnOneObjectEachCompleteOnTheirOwn) {
     // A pulse added each turn, the old ones never killed (and a move beside them).
     std::vector<std::string> done;
     auto pulse = [&](const std::string& id) {
-        tw().scale(obj, {1.2f, 1.2f, 1}, 0.5f).loops(2, LoopType::Yoyo).on_complete([&done, id] { done.push_back(id); });
+        tw().scale(obj, {1.2f, 1.2f, 1}, 0.5f).loops(2, LoopType::Yoyo).on_complete(Callback::unowned([&done, id] { done.push_back(id); }));
     };
-    tw().move(obj, {3, 0, 0}, 1.5f).on_complete([&] { done.push_back("move"); });
+    tw().move(obj, {3, 0, 0}, 1.5f).on_complete(Callback::unowned([&] { done.push_back("move"); }));
     pulse("first");
     for (int f = 0; f < 30; ++f) tw().update(1.0f / 60);
     pulse("second");
@@ -323,7 +323,7 @@ TEST_F(Tween, ACompletionOfADestroyedBehaviourIsNeverCalled) {
 
 TEST_F(Tween, AFailingCompletionIsLoggedAndTheOtherTweensOfTheFrameRunOn) {
     GameObject& other = engine.create_object("other");
-    tw().move(obj, {1, 0, 0}, 0.5f).on_complete([] { throw ScriptError("scene \"t\" has no object \"x\""); });
+    tw().move(obj, {1, 0, 0}, 0.5f).on_complete(Callback::unowned([] { throw ScriptError("scene \"t\" has no object \"x\""); }));
     tw().move(other, {2, 0, 0}, 0.5f).ease(ease::linear);
     for (int f = 0; f < 30; ++f) engine.step(sc::test::kFrame);
     EXPECT_TRUE(log.contains("error: scene \"t\" has no object \"x\""));
@@ -345,7 +345,7 @@ TEST_F(Tween, ATweenOfWholeFramesEndsOnItsLastFrame) {
         SCOPED_TRACE(c.duration);
         obj.set_position({0, 0, 0});
         bool done = false;
-        tw().move(obj, {1, 0, 0}, c.duration).delay(c.delay).on_complete([&] { done = true; });
+        tw().move(obj, {1, 0, 0}, c.duration).delay(c.delay).on_complete(Callback::unowned([&] { done = true; }));
         int frames = 0;
         while (!done && frames < 1000) {
             tw().update(1.0f / c.fps);

@@ -1,0 +1,50 @@
+#include "core/pass_zone.hpp"
+
+#include <string>
+
+#include "core/game_manager.hpp"
+#include "core/sounding.hpp"
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+namespace {
+constexpr const char* kArrow = "Arrow";
+
+GameObject& part_of(const Behaviour& from, const PassZone::Order& o) {
+    GameObject& base = from.find(o.object);
+    if (o.child < 0) return base;
+    GameObject* c = base.child(size_t(o.child));
+    if (!c) throw ScriptError("object \"" + base.name() + "\" has no child " + std::to_string(o.child));
+    return *c;
+}
+}  // namespace
+
+void PassZone::on_trigger_enter(GameObject& other) { pass(*this, pass_row(), other); }
+
+void PassZone::pass(Behaviour& zone, const Row& row, GameObject& other) {
+    GameObject& self = zone.object();
+    if (row.zone && self.name() != row.zone) return;
+    if (row.entry_log) zone.write_log(row.entry_log);
+    if (other.tag() != row.part_tag) return;
+
+    Sprite& part = other.sprite();
+    if (part.color.a <= 1) {
+        Color tint = row.tint == Tint::Building ? GameManager::Instance().building_color : kShown;
+        part.color = {tint.r, tint.g, tint.b, part.color.a + row.pass_step};
+        zone.find(row.sound).audio().play();
+        return;
+    }
+
+    play_cue(zone);
+    zone.find(kArrow).sprite().color = kHidden;
+    other.collider().enabled = false;
+    self.collider().enabled = false;
+    if (row.drag_holder && row.drag_class)
+        if (Behaviour* drag = zone.find(row.drag_holder).find_behaviour(row.drag_class)) drag->destroy();
+    for (const Order& o : row.done_orders) part_of(zone, o).sprite().order = o.order;
+    if (!zone.find(row.scene).send(row.done_step))
+        throw ScriptError("object \"" + std::string(row.scene) + "\" has no operation \"" + row.done_step + "\"");
+}
+
+}  // namespace sc
