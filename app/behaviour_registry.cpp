@@ -24,6 +24,8 @@
 #include "scenes/job1/scene4_items.hpp"
 #include "scenes/job1/scene5_items.hpp"
 #include "scenes/job1/scene6_items.hpp"
+#include "scenes/job2/scene10.hpp"
+#include "scenes/job2/scene7.hpp"
 #include "scenes/job2/scene8_items.hpp"
 #include "scenes/job3/scene9_items.hpp"
 // --- decor and demo ---
@@ -62,8 +64,11 @@ Registry game_registry() {
     r.add<drag5>("drag5");
     r.add<drag6>("drag6");
     r.add<DragMixIngredients>("DragMixIngredients");
+    r.add<scene7>("scene7");
+    r.add<crainsoperational>("crainsoperational");
     r.add<drag8>("drag8");
     r.add<drag8a>("drag8a");
+    r.add<scene10>("scene10");
     r.add<drag9>("drag9");
     r.add<drag9a>("drag9a");
     // --- decor and demo ---
