@@ -39,7 +39,7 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j"${JOBS:-3}"
 
 out="$build/web"
-for f in sitecrew.html sitecrew.js sitecrew.wasm sitecrew.data sitecrew.data.js; do
+for f in sitecrew.html sitecrew.js sitecrew.wasm sitecrew.data sitecrew.data.js sitecrew.webmanifest sw.js icon-192.png icon-512.png; do
   [ -f "$out/$f" ] || { echo "web.sh: the build made no $out/$f" >&2; exit 1; }
 done
 [ $build_only -eq 1 ] && exit 0

@@ -40,6 +40,7 @@ for _ in $(seq 50); do
 done
 
 export SITECREW_URL="http://127.0.0.1:$port/"
+export SITECREW_WEB="$build/web"
 export SITECREW_SHOTS="$build/shots"
 node --test --test-concurrency=1 tests/web/browser_test.mjs
 if [ $measure -eq 1 ]; then

@@ -10,6 +10,14 @@
 // - The page never scrolls, zooms or opens a menu under a child's hand.
 // - Output: the debug log (standard error) and standard output go to the
 //   console as plain lines; "[web] ..." lines are the page's own.
+// - Installable and offline: the page registers the service worker (sw.js,
+//   see there), and once the game has drawn its first frame it lets a new
+//   build's waiting worker take over for the next start.
+// - The first touch asks for full screen and a landscape lock where the
+//   browser allows them; where it does not, the "turn your device" view of
+//   the page stays as it is.
+// - The phone's back button (the browser's history back) is the game's back
+//   key and never leaves the page: a guard entry in the history takes it.
 // - Module.scEvent(what) hears the game's page events; window.sitecrew holds
 //   the timings and queries that tests and measurements read.
 
@@ -46,6 +54,7 @@ Module['scEvent'] = function (what) {
     scPage.firstFrame = performance.now();
     scShow('loading', false);
     console.log('[web] first frame after ' + scPage.firstFrame.toFixed(0) + ' ms');
+    scOffline.started();
   } else if (what === 'quit') {
     scShow('again', true);
     console.log('[web] the game has ended');
@@ -110,6 +119,78 @@ Module['preRun'].push(function () {
   }
   ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resume, { capture: true, passive: true });
+  });
+})();
+
+// --- Offline: the service worker ---
+var scOffline = (function () {
+  var registration = null, running = false;
+  function takeOver() {
+    // The running page has all its files: a waiting build may replace this
+    // one for the next start.
+    if (running && registration && registration.waiting) registration.waiting.postMessage('take-over');
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      registration = reg;
+      reg.addEventListener('updatefound', function () {
+        var worker = reg.installing;
+        if (worker) worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') takeOver();
+        });
+      });
+      takeOver();
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      scPage.offline = true;
+      console.log('[web] the game is kept for playing offline');
+    }).catch(function (err) {
+      console.warn('[web] the game cannot be kept for offline play (' + err + ')');
+    });
+  }
+  scPage.offline = false;
+  return { started: function () { running = true; takeOver(); } };
+})();
+
+// --- Full screen and landscape on the first touch ---
+(function () {
+  // scPage.fullscreen: "no" until the first touch, then "on", "locked" (and
+  // held in landscape) or "refused" (the turn view stays).
+  var asked = false;
+  scPage.fullscreen = 'no';
+  function ask() {
+    if (asked) return;
+    asked = true;
+    var root = document.documentElement;
+    var already = document.fullscreenElement ||
+      (window.matchMedia && window.matchMedia('(display-mode: fullscreen)').matches);
+    var full = already ? Promise.resolve() :
+      (document.fullscreenEnabled && root.requestFullscreen) ? root.requestFullscreen({ navigationUI: 'hide' }) :
+      Promise.reject(new Error('no full screen'));
+    full.then(function () {
+      scPage.fullscreen = 'on';
+      if (screen.orientation && screen.orientation.lock) {
+        return screen.orientation.lock('landscape').then(function () { scPage.fullscreen = 'locked'; });
+      }
+    }).catch(function () {
+      if (scPage.fullscreen === 'no') scPage.fullscreen = 'refused';
+    });
+  }
+  // Events that let a page ask for full screen.
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, ask, { capture: true, passive: true });
+  });
+})();
+
+// --- The back button ---
+(function () {
+  function guard() { history.pushState({ sitecrew: 'guard' }, ''); }
+  if (!(history.state && history.state.sitecrew === 'guard')) guard();
+  window.addEventListener('popstate', function () {
+    guard();
+    if (typeof Module['ccall'] === 'function' && scPage.firstFrame !== null) {
+      Module.ccall('sc_web_back', null, [], []);
+    }
   });
 })();
 

@@ -7,6 +7,11 @@
 // inside it. In portrait the page asks for the device to be turned and the
 // game holds still until it is. Links out open in a new tab. The debug log
 // goes to the browser's console (through standard error, see pre.js).
+//
+// A lost WebGL context (the system took the GPU while the page was in the
+// background) holds the game still; when the browser gives it back, the
+// renderer is made again (shaders, buffers, textures) and the game goes on
+// in the same scene and state.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -79,7 +84,8 @@ class WebWindow {
 public:
     WebWindow(Engine& engine, const WindowOptions& options)
         : engine_(engine),
-          renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
+          asset_dir_(options.asset_dir),
+          renderer_(make_renderer()),
           audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
@@ -96,8 +102,8 @@ public:
         listen();
     }
 
-    bool ok() const { return renderer_.ok(); }
-    const std::string& error() const { return renderer_.error(); }
+    bool ok() const { return renderer_->ok(); }
+    const std::string& error() const { return renderer_->error(); }
     Engine& engine() { return engine_; }
     FrameStats& stats() { return stats_; }
 
@@ -120,6 +126,11 @@ public:
         update_view();
         Input& in = engine_.input();
         mapper_.begin_frame(in);
+        if (!renderer_) {
+            // The context is lost: nothing can be drawn and no game time passes.
+            last_ms_ = 0;
+            return;
+        }
         if (portrait_) {
             // The page asks for the device to be turned: hold the game still.
             draw();
@@ -176,7 +187,11 @@ private:
             glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
-        renderer_.draw(engine_, buffer_w_, buffer_h_, render_options_);
+        renderer_->draw(engine_, buffer_w_, buffer_h_, render_options_);
+    }
+
+    std::unique_ptr<Renderer> make_renderer() {
+        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); });
     }
 
     // Client coordinates (CSS pixels) to the canvas's own.
@@ -200,6 +215,7 @@ private:
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::on_blur);
         emscripten_set_visibilitychange_callback(this, false, &WebWindow::on_visibility);
         emscripten_set_webglcontextlost_callback(kCanvas, this, false, &WebWindow::on_context_lost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, false, &WebWindow::on_context_restored);
     }
 
     static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
@@ -270,15 +286,39 @@ private:
         return EM_FALSE;
     }
 
+    // Handled (EM_TRUE), so that the browser may give the context back.
+    // What the renderer held is gone with the context: it goes now, while
+    // its deletions are no-ops, and the pointer lets go.
     static EM_BOOL on_context_lost(int, const void*, void* self) {
-        static_cast<WebWindow*>(self)->warn_("the WebGL context was lost; reload the page");
+        auto* w = static_cast<WebWindow*>(self);
+        w->renderer_.reset();
+        w->mouse_held_ = false;
+        w->mapper_.release_all(w->engine_.input());
+        w->audio_.pause(true);
+        w->last_ms_ = 0;
         sc_page_event("context-lost", 0);
+        return EM_TRUE;
+    }
+
+    static EM_BOOL on_context_restored(int, const void*, void* self) {
+        auto* w = static_cast<WebWindow*>(self);
+        w->renderer_ = w->make_renderer();
+        if (!w->renderer_->ok()) {
+            console_warn("the renderer cannot start again: " + w->renderer_->error());
+            w->renderer_.reset();
+            sc_page_event("no-renderer", 0);
+            return EM_TRUE;
+        }
+        w->audio_.pause(w->hidden_ || w->portrait_);
+        w->last_ms_ = 0;
+        sc_page_event("context-restored", 0);
         return EM_TRUE;
     }
 
     Engine& engine_;
     Warner warn_;
-    Renderer renderer_;
+    std::string asset_dir_;
+    std::unique_ptr<Renderer> renderer_;   // none while the context is lost
     AudioOutput audio_;
     SettingsPersistence storage_;
     RenderOptions render_options_;
@@ -392,6 +432,11 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_frame_stats(int reset) {
     reply = buf;
     if (reset) s = FrameStats{};
     return reply.c_str();
+}
+
+// The phone's back button (pre.js): the game's back key, as Escape is.
+EMSCRIPTEN_KEEPALIVE void sc_web_back() {
+    if (sc::g_window) sc::g_window->engine().input().back_released = true;
 }
 
 // The settings store, as the automation driver's get and set commands reach it.

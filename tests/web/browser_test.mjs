@@ -1,6 +1,6 @@
 // The browser build played by touch in Debian's headless Chromium.
 //
-//   SITECREW_URL=http://127.0.0.1:PORT/ node --test tests/web/browser_test.mjs
+//   SITECREW_URL=http://127.0.0.1:PORT/ SITECREW_WEB=BUILD/web node --test tests/web/browser_test.mjs
 //
 // tools/web_test.sh builds the game, serves it and runs this. Each test has
 // its own browser context (own storage). The page's console carries the
@@ -9,8 +9,11 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -18,6 +21,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = join(here, '..', '..');
 const base = process.env.SITECREW_URL;
 const shots = process.env.SITECREW_SHOTS || '';
+const web = process.env.SITECREW_WEB || '';
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const landscape = { width: 1280, height: 720 };
 // Chromium's sandbox refuses to start as root; nobody else needs it off.
@@ -42,18 +46,23 @@ after(async () => {
 // A page of the game with its console collected. As on a phone or tablet
 // (mobile: true) the page's viewport settings count, pinching zooms a page
 // that allows it, and sound stays suspended until the first touch.
-async function open(t, { scene, viewport = landscape, mobile = false } = {}) {
+// route: false leaves the page's requests alone (the service worker's own
+// fetches and the context's offline switch are then as on a phone); the
+// page is served from this machine either way.
+async function open(t, { scene, viewport = landscape, mobile = false, route = true } = {}) {
   const context = await browser.newContext({ viewport, hasTouch: true, isMobile: mobile });
   t.after(() => context.close());
   // Nothing leaves this machine: requests to anywhere but the served build fail here.
   const served = new URL(base).origin;
   const outside = [];
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(served + '/') || url.startsWith('data:')) return route.continue();
-    outside.push(url);
-    return route.abort();
-  });
+  if (route) {
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(served + '/') || url.startsWith('data:')) return route.continue();
+      outside.push(url);
+      return route.abort();
+    });
+  }
   const page = await context.newPage();
   const lines = [];
   const errors = [];
@@ -185,6 +194,8 @@ test('the page loads, the main menu draws and a touch on "play" reaches the leve
   assert.equal(await game.scene(), 'scene1');
   await game.waitLine('[web] sound running');
   assert.equal(await game.audio(), 'running', 'sound runs after the first touch');
+  // The first touch asked for full screen (a phone's browser may refuse it).
+  await game.page.waitForFunction(() => window.sitecrew.fullscreen !== 'no', null, { timeout: 5000 });
   assert.deepEqual(game.errors, []);
 });
 
@@ -301,4 +312,191 @@ test('"rate" opens the store page in a new tab', async (t) => {
   await opened.waitForLoadState().catch(() => {});
   assert.ok(game.outside.some((u) => /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/.test(u)),
     `the store page was asked for: ${JSON.stringify(game.outside)}`);
+});
+
+test('the web app manifest is valid and its icons load', async (t) => {
+  const game = await open(t);
+  await game.started();
+  const found = await game.page.evaluate(() => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return link ? link.href : null;
+  });
+  assert.ok(found, 'the page links its manifest');
+  const res = await game.page.request.get(found);
+  assert.equal(res.status(), 200);
+  const manifest = await res.json();
+  assert.equal(manifest.name, 'Site Crew');
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'landscape');
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  const start = new URL(manifest.start_url, found);
+  assert.equal((await game.page.request.get(start.href)).status(), 200, 'the start page is served');
+  const sizes = manifest.icons.map((i) => i.sizes);
+  assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons at the sizes phones ask for: ${sizes}`);
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
+  for (const icon of manifest.icons) {
+    const size = Number(icon.sizes.split('x')[0]);
+    const drawn = await game.page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    }, new URL(icon.src, found).href);
+    assert.deepEqual(drawn, [size, size], `${icon.src} loads at ${icon.sizes}`);
+  }
+});
+
+test('after one visit the game starts and plays with the network cut', async (t) => {
+  const game = await open(t, { route: false });
+  await game.started();
+  await game.page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 30000 });
+  // The worker has the whole build and controls the page after a reload.
+  await game.page.reload();
+  await game.started();
+  assert.ok(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+  await game.context.setOffline(true);
+  game.lines.length = 0;
+  await game.page.reload();
+  await game.started();
+  assert.equal(await game.scene(), 'mainmenu');
+  await game.page.waitForTimeout(1500);
+  const play = await game.locate('play');
+  await game.tap(play.x, play.y);
+  await game.waitLine('[web] scene loaded: scene1');
+  assert.deepEqual(game.errors, []);
+});
+
+test('the browser\'s back in the main menu opens the leave dialog and the page stays', async (t) => {
+  const game = await open(t);
+  await game.started();
+  await game.page.waitForTimeout(1500);   // the intro ends and the menu takes the back key
+  const url = game.page.url();
+  const closed = await game.locate('dialoge');
+  await game.page.goBack({ waitUntil: 'commit', timeout: 2000 }).catch(() => {});
+  await game.page.waitForTimeout(1500);
+  assert.equal(game.page.url(), url, 'the page stays');
+  assert.equal(await game.scene(), 'mainmenu');
+  const open_ = await game.locate('dialoge');
+  assert.ok(Math.abs(open_.wx) < 1 && Math.abs(closed.wx) > 5, `the dialog slides in: from ${closed.wx} to ${open_.wx}`);
+  // A second back is taken the same way: the page never leaves by itself.
+  await game.page.goBack({ waitUntil: 'commit', timeout: 2000 }).catch(() => {});
+  await game.page.waitForTimeout(300);
+  assert.equal(game.page.url(), url);
+  assert.deepEqual(game.errors, []);
+});
+
+test('a lost WebGL context is restored: the menu draws again and its state is unchanged', async (t) => {
+  const game = await open(t);
+  await game.started();
+  await game.page.waitForTimeout(1500);
+  // The extension is taken while the context is there (a lost one gives none).
+  const lose = (what) => game.page.evaluate((w) => {
+    if (!window.scLose) window.scLose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    if (w === 'lose') window.scLose.loseContext(); else window.scLose.restoreContext();
+  }, what);
+  const title = await game.locate('play');
+  await lose('lose');
+  await game.waitLine('[web] context-lost');
+  const frames = (await game.page.evaluate(() => window.sitecrew.frameStats(true))).frames;
+  await game.page.waitForTimeout(1000);
+  assert.equal((await game.page.evaluate(() => window.sitecrew.frameStats(false))).frames, 0,
+    `no game frame runs while the context is lost (${frames} before)`);
+  await lose('restore');
+  await game.waitLine('[web] context-restored');
+  await game.page.waitForTimeout(800);
+  const png = await game.page.screenshot();
+  saveShot('mainmenu_restored.png', png);
+  const seen = await looks(game.page, png);
+  assert.ok(seen.colours > 30 && seen.lit > 0.5, `the menu is drawn again (${JSON.stringify(seen)})`);
+  assert.equal(await game.scene(), 'mainmenu');
+  assert.deepEqual(await game.locate('play'), title, 'the scene is where it was');
+  // And it plays on.
+  await game.tap(title.x, title.y);
+  await game.waitLine('[web] scene loaded: scene1');
+  assert.deepEqual(game.errors, []);
+});
+
+// A copy of the build served from its own folder, so that a test can put a
+// new build in its place.
+async function serveCopy(t) {
+  const dir = mkdtempSync(join(tmpdir(), 'sitecrew-web-'));
+  cpSync(web, dir, { recursive: true });
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    if (path.includes('..')) { res.writeHead(400); res.end(); return; }
+    try {
+      const body = readFileSync(join(dir, path));
+      res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  t.after(() => { server.close(); rmSync(dir, { recursive: true, force: true }); });
+  return { dir, url: `http://127.0.0.1:${server.address().port}/sitecrew.html` };
+}
+
+// The build marks itself by a line at the end of its data script.
+function newBuild(dir, mark, { withWorker = true } = {}) {
+  appendFileSync(join(dir, 'sitecrew.data.js'), `\nwindow.scBuildMark = ${mark};\n`);
+  if (withWorker) {
+    const r = spawnSync('python3', [join(repo, 'tools', 'web_app.py'), dir, join(repo, 'assets', 'art')], { encoding: 'utf8' });
+    assert.equal(r.status, 0, r.stderr);
+  }
+}
+
+test('a new build replaces the kept one at the next start, whole, and a half-served one never does', async (t) => {
+  if (!web) {
+    t.skip('SITECREW_WEB does not name the build folder');
+    return;
+  }
+  const site = await serveCopy(t);
+  const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const start = async () => {
+    await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 30000 });
+    return page.evaluate(() => window.scBuildMark ?? 0);
+  };
+  const kept = () => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('sitecrew-')));
+  await page.goto(site.url);
+  assert.equal(await start(), 0);
+  await page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 30000 });
+  const first = await kept();
+  assert.equal(first.length, 1, `one build kept: ${first}`);
+
+  // Build 1 goes up. The start that finds it still plays the kept build;
+  // once it has drawn, build 1 takes over, and the next start is build 1.
+  newBuild(site.dir, 1);
+  await page.reload();
+  assert.equal(await start(), 0, 'the running start is the kept build, whole');
+  for (let i = 0; ; i++) {
+    const keys = await kept();
+    if (keys.length === 1 && keys[0] !== first[0]) break;
+    assert.ok(i < 150, `build 1 is kept in the end: ${keys}`);
+    await page.waitForTimeout(200);
+  }
+  await page.reload();
+  assert.equal(await start(), 1, 'the next start is the new build');
+  const second = await kept();
+
+  // A server caught half-way: the new worker is up but the data is still
+  // build 1's. The worker's check fails it, and build 1 stays whole.
+  const data = readFileSync(join(site.dir, 'sitecrew.data.js'));
+  newBuild(site.dir, 2);
+  writeFileSync(join(site.dir, 'sitecrew.data.js'), data);
+  await page.reload();
+  assert.equal(await start(), 1);
+  await page.waitForTimeout(3000);
+  assert.deepEqual(await kept(), second, 'the half-served build is not kept');
+  await page.reload();
+  assert.equal(await start(), 1, 'and does not start');
+  assert.deepEqual(errors, []);
 });

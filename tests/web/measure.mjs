@@ -6,7 +6,9 @@
 // - time from the start of the page load to the first drawn frame in headless
 //   Chromium (fresh context each time, so nothing is cached), over 5 loads;
 // - per scene: the time one frame's work takes (step + draw, measured in the
-//   page) and the interval between animation frames, over 5 s after 1 s.
+//   page) and the interval between animation frames, over 5 s after 1 s,
+//   as the machine runs and with the CPU slowed four times by the browser's
+//   own throttling (a slow phone), against the 16.7 ms budget of 60 Hz.
 // WebGL runs on SwiftShader here (no GPU), so the frame figures are an upper
 // bound for a machine with a GPU.
 
@@ -42,9 +44,13 @@ const browser = await chromium.launch({
   args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 
-async function load(query) {
+async function load(query, throttle = 1) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   const page = await context.newPage();
+  if (throttle !== 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
   await page.goto(new URL('sitecrew.html' + query, base).href);
   await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 60000 });
   return { context, page };
@@ -63,18 +69,26 @@ const scenes = readdirSync(join(here, '..', '..', 'data', 'scenes'))
   .filter((f) => f.endsWith('.json'))
   .map((f) => basename(f, '.json'))
   .filter((s) => /^[A-Za-z0-9_]+$/.test(s));
-console.log('Frame time by scene (work = step + draw in the page; interval = between animation frames):');
-const rows = [];
-for (const scene of scenes) {
-  const { context, page } = await load('?scene=' + scene);
-  await page.waitForTimeout(1000);
-  await page.evaluate(() => window.sitecrew.frameStats(true));
-  await page.waitForTimeout(5000);
-  const s = await page.evaluate(() => window.sitecrew.frameStats(false));
-  rows.push({ scene, ...s });
-  console.log(`  ${scene.padEnd(10)} frames ${String(s.frames).padStart(4)}  work mean ${s.work_mean_ms.toFixed(2)} ms  max ${s.work_max_ms.toFixed(2)} ms  interval mean ${s.interval_mean_ms.toFixed(2)} ms  max ${s.interval_max_ms.toFixed(1)} ms`);
-  await context.close();
+const budget = 1000 / 60;
+for (const throttle of [1, 4]) {
+  console.log(throttle === 1
+    ? 'Frame time by scene (work = step + draw in the page; interval = between animation frames):'
+    : `With the CPU slowed ${throttle} times (Emulation.setCPUThrottlingRate):`);
+  const rows = [];
+  for (const scene of scenes) {
+    const { context, page } = await load('?scene=' + scene, throttle);
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => window.sitecrew.frameStats(true));
+    await page.waitForTimeout(5000);
+    const s = await page.evaluate(() => window.sitecrew.frameStats(false));
+    rows.push({ scene, ...s });
+    console.log(`  ${scene.padEnd(10)} frames ${String(s.frames).padStart(4)}  work mean ${s.work_mean_ms.toFixed(2)} ms  max ${s.work_max_ms.toFixed(2)} ms  interval mean ${s.interval_mean_ms.toFixed(2)} ms  max ${s.interval_max_ms.toFixed(1)} ms`);
+    await context.close();
+  }
+  const busiest = rows.reduce((a, b) => (b.work_mean_ms > a.work_mean_ms ? b : a), rows[0]);
+  if (busiest) {
+    const within = rows.filter((r) => r.work_mean_ms <= budget).length;
+    console.log(`  busiest scene: ${busiest.scene}, ${busiest.work_mean_ms.toFixed(2)} ms of work a frame (${(1000 / busiest.interval_mean_ms).toFixed(0)} frames a second); ${within} of ${rows.length} scenes within the ${budget.toFixed(1)} ms budget on average`);
+  }
 }
-const busiest = rows.reduce((a, b) => (b.work_mean_ms > a.work_mean_ms ? b : a), rows[0]);
-if (busiest) console.log(`Busiest scene: ${busiest.scene}, ${busiest.work_mean_ms.toFixed(2)} ms of work a frame (${(1000 / busiest.interval_mean_ms).toFixed(0)} frames a second)`);
 await browser.close();
