@@ -1,7 +1,11 @@
 #include "platform/scene_loader.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -37,17 +41,44 @@ public:
     Builder(Engine& engine, const Registry* registry, std::string file)
         : engine_(engine), registry_(registry), file_(std::move(file)) {}
 
+    // The scene file's own objects (its "include" is read by the caller).
     void build(const json& doc, LoadedScene* out) {
-        if (!doc.is_object()) throw SceneDataError(file_ + ": the file must hold one JSON object");
-        for (auto& [k, v] : doc.items())
-            if (k != "objects") throw SceneDataError(file_ + ": unknown key \"" + k + "\"");
-        auto it = doc.find("objects");
-        if (it == doc.end() || !it->is_array()) throw SceneDataError(file_ + ": \"objects\" must be an array");
         size_t n = 0;
-        for (auto& o : *it) {
+        for (auto& o : doc["objects"]) {
             GameObject* root = object(o, nullptr, file_ + ": object " + std::to_string(++n) + " of \"objects\"");
+            if (root) built_.emplace(root->name(), root);
             if (out && root) out->roots.push_back(root);
         }
+    }
+
+    // The objects of an included file, after the scene file's: a root object
+    // with a "parent" becomes the last child of that object of the scene file.
+    void build_included(const json& doc, const std::string& file, LoadedScene* out) {
+        std::string scene_file = file_;
+        file_ = file;
+        size_t n = 0;
+        for (const json& o : doc["objects"]) {
+            std::string place = file_ + ": object " + std::to_string(++n) + " of \"objects\"";
+            GameObject* parent = nullptr;
+            const json* entry = &o;
+            json copy;
+            if (o.is_object() && o.contains("parent")) {
+                std::string where = o.contains("name") && o["name"].is_string()
+                                        ? file_ + ": object \"" + o["name"].get<std::string>() + "\""
+                                        : place;
+                std::string name = string(o["parent"], where, "parent");
+                auto it = built_.find(name);
+                if (it == built_.end())
+                    fail(where, "\"parent\" names \"" + name + "\", which " + scene_file + " does not define");
+                parent = it->second;
+                copy = o;
+                copy.erase("parent");
+                entry = &copy;
+            }
+            GameObject* root = object(*entry, parent, place);
+            if (out && root && !parent) out->roots.push_back(root);
+        }
+        file_ = scene_file;
     }
 
     void link() {
@@ -419,7 +450,111 @@ private:
     std::string file_;
     std::vector<PendingRef> refs_;
     std::vector<PendingButton> buttons_;
+    std::multimap<std::string, GameObject*> built_;  // the scene file's root objects by name
 };
+
+// --- Files and the include --------------------------------------------------
+
+// The top-level keys a file may have.
+void check_top(const json& doc, const std::string& file, bool included) {
+    if (!doc.is_object()) throw SceneDataError(file + ": the file must hold one JSON object");
+    for (auto& [k, v] : doc.items()) {
+        if (k == "objects") continue;
+        if (k == "include" && !included) continue;
+        if (k == "defaults" && included) continue;
+        if (k == "include") throw SceneDataError(file + ": an included file cannot include another");
+        throw SceneDataError(file + ": unknown key \"" + k + "\"");
+    }
+    auto it = doc.find("objects");
+    if (it == doc.end() || !it->is_array()) throw SceneDataError(file + ": \"objects\" must be an array");
+}
+
+// Every object name of the file, children included, with the first place it stands.
+void collect_names(const json& objects, std::map<std::string, int>& names) {
+    if (!objects.is_array()) return;
+    for (const json& o : objects) {
+        if (!o.is_object()) continue;
+        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.emplace(n->get<std::string>(), 0);
+        if (auto c = o.find("children"); c != o.end()) collect_names(*c, names);
+    }
+}
+
+// Replaces every string "$NAME" in `v` by the value given for NAME.
+void substitute(json& v, const json& given, const json& defaults, std::set<std::string>& used,
+                const std::string& file, const std::string& scene_file) {
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.size() < 2 || s[0] != '$') return;
+        std::string name = s.substr(1);
+        if (auto g = given.find(name); g != given.end()) {
+            used.insert(name);
+            v = *g;
+        } else if (auto d = defaults.find(name); d != defaults.end()) {
+            v = *d;
+        } else {
+            throw SceneDataError(file + ": \"" + s + "\" is given neither by " + scene_file +
+                                 " nor by the file's \"defaults\"");
+        }
+        return;
+    }
+    if (v.is_array() || v.is_object())
+        for (json& e : v) substitute(e, given, defaults, used, file, scene_file);
+}
+
+struct Included {
+    std::string path;
+    json doc;
+};
+
+json parse(const std::string& path);
+
+// Reads the scene file's "include": FILE or {"file": FILE, "with": {NAME: VALUE, ...}}.
+std::optional<Included> read_include(const json& doc, const std::string& path) {
+    auto it = doc.find("include");
+    if (it == doc.end()) return std::nullopt;
+    std::string file;
+    json given = json::object();
+    if (it->is_string()) {
+        file = it->get<std::string>();
+    } else if (it->is_object()) {
+        for (auto& [k, v] : it->items())
+            if (k != "file" && k != "with") throw SceneDataError(path + ": unknown include key \"" + k + "\"");
+        auto f = it->find("file");
+        if (f == it->end() || !f->is_string()) throw SceneDataError(path + ": \"include\" lacks its \"file\"");
+        file = f->get<std::string>();
+        if (auto w = it->find("with"); w != it->end()) {
+            if (!w->is_object()) throw SceneDataError(path + ": \"include.with\" must be an object");
+            given = *w;
+        }
+    } else {
+        throw SceneDataError(path + ": \"include\" must be a file name or an object");
+    }
+    namespace fs = std::filesystem;
+    fs::path rel(file);
+    bool inside = !file.empty() && rel.is_relative() && rel.extension() == ".json";
+    for (const auto& part : rel) inside = inside && part != "..";
+    if (!inside)
+        throw SceneDataError(path + ": \"include\" must name a .json file inside the scenes folder, not \"" +
+                             file + "\"");
+    Included inc{(fs::path(path).parent_path() / rel).string(), {}};
+    inc.doc = parse(inc.path);
+    check_top(inc.doc, inc.path, true);
+    json defaults = inc.doc.value("defaults", json::object());
+    if (!defaults.is_object()) throw SceneDataError(inc.path + ": \"defaults\" must be an object");
+    std::set<std::string> used;
+    substitute(inc.doc["objects"], given, defaults, used, inc.path, path);
+    for (auto& [k, v] : given.items())
+        if (!used.count(k))
+            throw SceneDataError(path + ": \"include\" gives \"" + k + "\", which " + inc.path + " does not use");
+
+    std::map<std::string, int> mine, theirs;
+    collect_names(doc["objects"], mine);
+    collect_names(inc.doc["objects"], theirs);
+    for (auto& [name, _] : mine)
+        if (theirs.count(name))
+            throw SceneDataError(path + ": object \"" + name + "\" is defined both here and in " + inc.path);
+    return inc;
+}
 
 json parse(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -440,7 +575,10 @@ LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std:
     LoadedScene scene;
     Builder b(engine, &registry, path);
     try {
+        check_top(doc, path, false);
+        std::optional<Included> inc = read_include(doc, path);
         b.build(doc, &scene);
+        if (inc) b.build_included(inc->doc, inc->path, &scene);
         b.link();
     } catch (const json::exception& e) {
         throw SceneDataError(path + ": " + e.what());

@@ -2,6 +2,9 @@
 // Scene data: one JSON file a scene, DATA_DIR/scenes/NAME.json.
 //
 // {
+//   "include": "shared/play_scene.json"              optional: a shared file, or
+//   "include": { "file": "shared/play_scene.json",
+//                "with": { "scene": "scene2", "arrow": [-7.6, -0.1, 0] } },
 //   "objects": [ OBJECT, ... ]
 // }
 // OBJECT:
@@ -33,6 +36,22 @@
 //   "behaviours": [ { "class": "drag2", ...fields the class reads... } ],
 //   "children":   [ OBJECT, ... ]
 // }
+//
+// An included file holds the objects every play scene has (the cue, "click",
+// "Arrow", "next", the ads manager), built after the scene file's own:
+// {
+//   "defaults": { "camera": "Main Camera" },          optional values of its "$NAME"s
+//   "objects": [ OBJECT, ... ]
+// }
+// Every string "$NAME" in it, wherever it stands, is replaced by the value
+// the scene file gives in "with", else by its "defaults"; one given by
+// neither is an error, and so is a "with" value the file does not use. A
+// root object of the included file may carry "parent": NAME, naming an
+// object of the scene file's "objects" list: it is built as that object's
+// last child (the cue under the camera, say). The file is named relative to
+// the scene file, inside the scenes folder (no "..", ending in .json); it
+// cannot include another. An object name defined in both files, at any
+// depth, is an error naming both files.
 //
 // Unknown keys of an object or a component are errors (they are typos);
 // a behaviour's own fields are read by the behaviour. Every error names the

@@ -36,6 +36,8 @@ import re
 import subprocess
 import sys
 
+import scene_data
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -117,9 +119,8 @@ def read_scenes(data_dir):
     for path in files:
         scene = os.path.splitext(os.path.basename(path))[0]
         try:
-            with open(path, encoding="utf-8") as fh:
-                doc = json.load(fh)
-        except (OSError, ValueError) as e:
+            doc = scene_data.load(path)
+        except (OSError, ValueError, KeyError, TypeError, AttributeError) as e:
             problems.append(f"{path}: cannot read: {e}")
             continue
         objects = doc.get("objects") if isinstance(doc, dict) else None

@@ -31,6 +31,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import scene_data  # noqa: E402
+
 # Seconds of game time each scene needs to settle (the main menu's title
 # flies in for a second), and the objects that must be seen, in front of
 # everything else, when it has. Landmarks are drawn opaque and have no
@@ -240,8 +243,7 @@ def camera_of(scene):
 
 
 def check_scene(exe, data, textures, out, name, log):
-    with open(os.path.join(data, "scenes", name + ".json"), encoding="utf-8") as fh:
-        scene = json.load(fh)
+    scene = scene_data.load(os.path.join(data, "scenes", name + ".json"))
     wait, landmarks = SETUP.get(name, DEFAULT_SETUP)
     camera = camera_of(scene)
     shot = os.path.join(out, name + ".png")
