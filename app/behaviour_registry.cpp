@@ -22,7 +22,10 @@
 #include "scenes/job1/scene2_zones.hpp"
 #include "scenes/job1/scene3_items.hpp"
 #include "scenes/job1/scene4_items.hpp"
+#include "scenes/job1/scene5.hpp"
 #include "scenes/job1/scene5_items.hpp"
+#include "scenes/job1/scene5_zones.hpp"
+#include "scenes/job1/scene6.hpp"
 #include "scenes/job1/scene6_items.hpp"
 #include "scenes/job2/scene10.hpp"
 #include "scenes/job2/scene7.hpp"
@@ -61,7 +64,10 @@ Registry game_registry() {
     r.add<drag3>("drag3");
     r.add<drag3a>("drag3a");
     r.add<drag4>("drag4");
+    r.add<scene5>("scene5");
     r.add<drag5>("drag5");
+    r.add<colider5>("colider5");
+    r.add<scene6>("scene6");
     r.add<drag6>("drag6");
     r.add<DragMixIngredients>("DragMixIngredients");
     r.add<scene7>("scene7");

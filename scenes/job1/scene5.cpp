@@ -1,0 +1,250 @@
+#include "scenes/job1/scene5.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/game_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "scenes/job1/scene5_items.hpp"
+
+namespace sc {
+
+namespace {
+
+// --- The palette, written again when the scene starts (alpha 1) ---
+struct Rgb {
+    float r, g, b;
+};
+constexpr std::array<Rgb, 5> kPalette{{
+    {0.60784316f, 0.6f, 0.7137255f},  // used while no colour is stored
+    {0.60784316f, 0.6f, 0.7137255f},  // "paint1"
+    {0.85882354f, 0.27058825f, 0.003921569f},
+    {0.3019608f, 0.69411767f, 0.49019608f},
+    {1, 1, 0.003921569f},
+}};
+
+// --- The chooser: the pots in the order a press is tested, then "cont" ---
+struct Pot {
+    const char* name;
+    int colour;  // palette index, stored under "building_color"
+};
+constexpr Pot kPots[] = {{"paint1", 1}, {"paint2", 2}, {"paint3", 3}, {"paint4", 4}};
+constexpr const char* kConfirm = "cont";
+constexpr const char* kPreview = "resort";
+constexpr const char* kBrushPaints[] = {"brush-paint1", "brush-paint"};
+constexpr int kWallParts = 4;
+
+// --- The brush ---
+constexpr const char* kBrush = "brush";
+constexpr const char* kTool = "inst";
+constexpr const char* kToolPaint = "paint";
+constexpr Vec3 kBrushPulse{0.57f, 0.57f, 0};
+constexpr float kBrushPulseTime = 1;
+constexpr const char* kBrushing = "brushing";
+constexpr float kBrushingTime = 0.5f;  // the dip, before the pass starts
+
+// --- Camera stops, one a wall part ---
+constexpr Vec3 kCameraStops[] = {
+    {-0.63f, -1.37f, -10},
+    {8.1f, -1.37f, -10},
+    {3.97f, 0.75f, -10},
+    {9.54f, 0.75f, -10},
+};
+constexpr float kCameraMoveTime = 1;
+
+// --- Where the tool and its paint go when a wall part is finished ---
+struct Station {
+    Vec3 paint;
+    Vec3 tool;
+    bool last;  // the scene completes when the tool arrives
+};
+constexpr Station kStations[] = {
+    {{10.48f, -4.12f, 0}, {10.48f, -2.73f, 0}, false},
+    {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
+    {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
+    {{10.48f, -6.12f, 0}, {10.48f, -4.12f, 0}, true},
+};
+constexpr float kStationMoveTime = 1;
+
+// A point inside world bounds, z included (an empty box holds nothing).
+bool holds(const Bounds& box, Vec3 p) {
+    return !box.empty && p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y &&
+           p.z >= box.min.z && p.z <= box.max.z;
+}
+
+// The world box the sprite is drawn in (centred on its object, scaled and turned with it).
+Bounds sprite_box(const GameObject& o) {
+    Bounds b;
+    const Sprite* s = o.get<Sprite>();
+    if (!s || !o.active_in_hierarchy()) return b;
+    Vec3 scale = o.lossy_scale();
+    float hw = std::fabs(s->size.x * scale.x) / 2, hh = std::fabs(s->size.y * scale.y) / 2;
+    float a = o.euler().z * kDegToRad;
+    float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+    Vec3 c = o.position();
+    Vec3 ext{hw * ca + hh * sa, hw * sa + hh * ca, 0};
+    b.min = {c.x - ext.x, c.y - ext.y, 0};
+    b.max = {c.x + ext.x, c.y + ext.y, 0};
+    b.empty = false;
+    return b;
+}
+
+Color opaque(Color c) { return {c.r, c.g, c.b, 1}; }
+Color clear(Color c) { return {c.r, c.g, c.b, 0}; }
+
+}  // namespace
+
+const Operations& scene5::operations() const {
+    static const Operations ops = Operations{}
+        .add_all(SceneScript::operations())
+        .add("step1", &scene5::step1)
+        .add("step2", &scene5::step2)
+        .add("step3", &scene5::step3)
+        .add("btn1", &scene5::btn1)
+        .add("step3a", &scene5::step3a)
+        .add("step4", &scene5::step4);
+    return ops;
+}
+
+void scene5::read_fields(const Fields& f) { f.require_ref("bg1", bg1); }
+
+void scene5::start() {
+    gm().camera_count = 0;
+    gm().count = 0;
+    if (GameObject* panel = bg1.get()) panel->set_active(true);
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+        r = kPalette[i].r;
+        g = kPalette[i].g;
+        b = kPalette[i].b;
+        gm().clr[i] = {r, g, b, 1};
+    }
+    for (const Pot& pot : kPots) {
+        GameObject* paint = find(pot.name).child(0);
+        if (!paint) throw ScriptError(std::string("paint pot \"") + pot.name + "\" has no paint");
+        paint->sprite().color = gm().clr[size_t(pot.colour)];
+    }
+    step1();
+}
+
+// ------------------------------------------------------------ choosing the colour
+
+void scene5::step1() {
+    for (const Pot& pot : kPots) enable_collider(pot.name, true);
+}
+
+void scene5::per_frame() {
+    const Input& in = engine().input();
+    if (!in.pointer_down) return;
+    Vec3 at = engine().screen_to_world({in.pointer.x, in.pointer.y, 0});
+    at.z = 0;
+    if (star) press_chooser(at);
+    if (star1) press_brush(at);
+}
+
+// The first pot under the press, else the confirm button.
+void scene5::press_chooser(Vec3 at) {
+    for (const Pot& pot : kPots) {
+        if (!holds(find(pot.name).collider_bounds(), at)) continue;
+        // Any pot offers the confirm button, so that the first choice can
+        // always be confirmed.
+        enable_collider(kConfirm, true);
+        show(kConfirm);
+        choose(pot.colour);
+        return;
+    }
+    if (holds(find(kConfirm).collider_bounds(), at)) confirm();
+}
+
+void scene5::choose(int colour) {
+    const Color c = gm().clr[size_t(colour)];
+    set_color(kPreview, c);
+    gm().building_color = c;
+    set_progress(kBuildingColor, colour);
+}
+
+void scene5::confirm() {
+    star = false;
+    if (GameObject* panel = bg1.get()) panel->set_active(false);
+    const Color c = gm().building_color;
+    for (const char* paint : kBrushPaints) set_color(paint, opaque(c));
+    for (int i = 1; i <= kWallParts; ++i) set_color("p" + std::to_string(i), clear(c));
+    step2();
+}
+
+// ------------------------------------------------------------ painting the walls
+
+void scene5::step2() {
+    write_log("camera count:" + std::to_string(gm().camera_count));
+    write_log("count:" + std::to_string(gm().count));
+    gm().camera_count += 1;
+    const int stop = gm().camera_count;
+    if (stop < 1 || stop > int(std::size(kCameraStops)))
+        throw ScriptError("scene5 has no camera stop " + std::to_string(stop));
+    engine()
+        .tweens()
+        .move(camera(), kCameraStops[stop - 1], kCameraMoveTime)
+        .ease(ease::linear)
+        .on_complete(guard([this] { step3(); }));
+}
+
+void scene5::step3() {
+    GameObject& brush = find(kBrush);
+    engine().tweens().scale(brush, kBrushPulse, kBrushPulseTime).loops(-1);
+    engine().tweens().restart(brush);
+    brush.animator().enabled = true;
+    brush.collider().enabled = true;
+    star1 = true;
+}
+
+// A press inside the brush's picture starts the brushing.
+void scene5::press_brush(Vec3 at) {
+    if (!holds(sprite_box(find(kBrush)), at)) return;
+    enable_collider(kBrush, false);
+    btn1();
+    star1 = false;
+}
+
+void scene5::btn1() {
+    GameObject& brush = find(kBrush);
+    engine().tweens().pause(brush);
+    engine().play_animator(brush, kBrushing);
+    invoke_later("step3a", kBrushingTime);
+}
+
+void scene5::step3a() {
+    GameObject& brush = find(kBrush);
+    engine().rebind_animator(brush);
+    brush.animator().enabled = false;
+    gm().count += 1;
+    engine().tweens().restart(brush);
+    find(kTool).add_behaviour<drag5>();
+    enable_collider(kTool, true);
+    enable_collider(kBrush, true);
+    enable_collider("p" + std::to_string(gm().count), true);
+}
+
+void scene5::step4() {
+    write_log("step4 calls::" + std::to_string(gm().count));
+    const int n = gm().count;
+    if (n < 1 || n > int(std::size(kStations))) throw ScriptError("scene5 has no station after wall " + std::to_string(n));
+    const Station& s = kStations[n - 1];
+    engine().tweens().move(find(kToolPaint), s.paint, kStationMoveTime);
+    engine()
+        .tweens()
+        .move(find(kTool), s.tool, kStationMoveTime)
+        .ease(ease::linear)
+        .on_complete(guard([this, last = s.last] {
+            if (last) loadscene();
+            else step2();
+        }));
+}
+
+GameObject& scene5::camera() const {
+    GameObject* cam = engine().main_camera();
+    if (!cam) throw ScriptError("scene \"scene5\" has no camera");
+    return *cam;
+}
+
+}  // namespace sc
