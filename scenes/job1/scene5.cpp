@@ -182,19 +182,14 @@ void scene5::step2() {
     const int stop = gm().camera_count;
     if (stop < 1 || stop > int(std::size(kCameraStops)))
         throw ScriptError("scene5 has no camera stop " + std::to_string(stop));
-    engine()
-        .tweens()
-        .move(camera(), kCameraStops[stop - 1], kCameraMoveTime)
-        .ease(ease::linear)
-        .on_complete(guard([this] { step3(); }));
+    move_camera(kCameraStops[stop - 1], kCameraMoveTime).on_complete(*this, [this] { step3(); });
 }
 
 void scene5::step3() {
-    GameObject& brush = find(kBrush);
-    engine().tweens().scale(brush, kBrushPulse, kBrushPulseTime).loops(-1);
-    engine().tweens().restart(brush);
-    brush.animator().enabled = true;
-    brush.collider().enabled = true;
+    pulse(kBrush, kBrushPulse, kBrushPulseTime, 0);
+    restart_tweens(kBrush);
+    enable_animator(kBrush, true);
+    enable_collider(kBrush, true);
     star1 = true;
 }
 
@@ -207,18 +202,16 @@ void scene5::press_brush(Vec3 at) {
 }
 
 void scene5::btn1() {
-    GameObject& brush = find(kBrush);
-    engine().tweens().pause(brush);
-    engine().play_animator(brush, kBrushing);
+    pause_tweens(kBrush);
+    play_state(kBrush, kBrushing);
     invoke_later("step3a", kBrushingTime);
 }
 
 void scene5::step3a() {
-    GameObject& brush = find(kBrush);
-    engine().rebind_animator(brush);
-    brush.animator().enabled = false;
+    reset_animator(kBrush);
+    enable_animator(kBrush, false);
     gm().count += 1;
-    engine().tweens().restart(brush);
+    restart_tweens(kBrush);
     find(kTool).add_behaviour<drag5>();
     enable_collider(kTool, true);
     enable_collider(kBrush, true);
@@ -230,21 +223,11 @@ void scene5::step4() {
     const int n = gm().count;
     if (n < 1 || n > int(std::size(kStations))) throw ScriptError("scene5 has no station after wall " + std::to_string(n));
     const Station& s = kStations[n - 1];
-    engine().tweens().move(find(kToolPaint), s.paint, kStationMoveTime);
-    engine()
-        .tweens()
-        .move(find(kTool), s.tool, kStationMoveTime)
-        .ease(ease::linear)
-        .on_complete(guard([this, last = s.last] {
-            if (last) loadscene();
-            else step2();
-        }));
-}
-
-GameObject& scene5::camera() const {
-    GameObject* cam = engine().main_camera();
-    if (!cam) throw ScriptError("scene \"scene5\" has no camera");
-    return *cam;
+    move(kToolPaint, s.paint, kStationMoveTime, &ease::out_quad);
+    move(kTool, s.tool, kStationMoveTime).on_complete(*this, [this, last = s.last] {
+        if (last) loadscene();
+        else step2();
+    });
 }
 
 }  // namespace sc

@@ -57,7 +57,6 @@ private:
     void choose(int colour);
     void confirm();
     void press_brush(Vec3 at);
-    GameObject& camera() const;
 };
 
 }  // namespace sc

@@ -1,22 +1,21 @@
 #pragma once
-// Scene 5's zone `colider5`, on "brush" for the whole scene: the brush paints
-// the wall part it rubs over.
+// Scene 5's zone `colider5`, on "brush" for the whole scene: every entry of
+// the current wall part (tag "tag3") into the brush is a stroke that paints
+// it 0.07 more opaque in the building colour, with "spray"; the first entry
+// after it has passed alpha 1 finishes it (the cue; "Arrow" hides; both
+// colliders off; "inst" loses drag5 and its orders go back to 32 and 33)
+// and scene5's step4 moves the tool on.
 
-#include "platform/behaviour.hpp"
+#include "core/pass_zone.hpp"
 
 namespace sc {
 
-// When a wall part (tagged "tag3") enters the brush's trigger: while its
-// stored alpha is at most 1 it takes the building colour 0.07 more opaque
-// and "spray" plays (a stroke); the first entry after that finishes it: the
-// cue plays, "Arrow" hides, the wall part's and the brush's colliders go
-// off, the tool "inst" stops being draggable, its sorting orders go back
-// (32 and 33) and scene5's step4 moves it on. Anything else does nothing.
-class colider5 : public Behaviour {
+class colider5 : public PassZone {
 public:
     const char* class_name() const override { return "colider5"; }
-    // Called by the engine at the physics step in which `other` began to overlap.
-    void on_trigger_enter(GameObject& other) override;
+
+protected:
+    const Row& pass_row() const override;
 };
 
 }  // namespace sc

@@ -32,9 +32,7 @@ constexpr Landing kLandings[] = {
     {7, {4.03f, -0.76f, 0}},
 };
 constexpr float kDropTime = 1;
-constexpr Vec3 kItemPulse{0.571f, 0.571f, 0};
-constexpr float kPulseTime = 0.5f;
-constexpr float kPulseDelay = 0.5f;
+constexpr Vec3 kItemPulse{0.571f, 0.571f, 0};  // over 0.5 s, endless, after 0.5 s
 
 // What follows a fitted item.
 constexpr int kLastItem = 10;
@@ -73,24 +71,14 @@ void scene6::step1() {
     if (stop < 1 || stop > int(std::size(kCameraStops)))
         throw ScriptError("scene6 has no camera stop " + std::to_string(stop));
     const CameraStop& s = kCameraStops[stop - 1];
-    engine().tweens().move(camera(), s.at, s.seconds).ease(ease::linear).on_complete(guard([this] { step2(); }));
+    move_camera(s.at, s.seconds).on_complete(*this, [this] { step2(); });
 }
 
 void scene6::step2() {
     gm().count += 1;
     const int n = gm().count;
-    engine()
-        .tweens()
-        .move(find("item" + std::to_string(n)), landing_spot(n), kDropTime)
-        .ease(ease::out_bounce)
-        .on_complete(guard([this, n] { offer_item(n); }));
-}
-
-// The landed item pulses and can be carried; its landing spot is its way home.
-void scene6::offer_item(int n) {
-    GameObject& item = find("item" + std::to_string(n));
-    engine().tweens().scale(item, kItemPulse, kPulseTime).loops(-1).delay(kPulseDelay);
-    item.add_behaviour<drag6>();
+    present<drag6>("item" + std::to_string(n), {.spot = landing_spot(n), .seconds = kDropTime, .ease = &ease::out_bounce,
+                                                .pulse = kItemPulse});
 }
 
 void scene6::step3() {
@@ -98,12 +86,6 @@ void scene6::step3() {
     if (camera_moves_on_after(n)) step1();
     else if (n < kLastItem) step2();
     else loadscene();
-}
-
-GameObject& scene6::camera() const {
-    GameObject* cam = engine().main_camera();
-    if (!cam) throw ScriptError("scene \"scene6\" has no camera");
-    return *cam;
 }
 
 }  // namespace sc

@@ -35,9 +35,6 @@ public:
     void step2();
     void step3();
 
-private:
-    void offer_item(int n);
-    GameObject& camera() const;
 };
 
 }  // namespace sc
