@@ -266,3 +266,102 @@ TEST_F(SceneLoader, AMissingSceneFileIsAnErrorNamingIt) {
 
 }  // namespace
 }  // namespace sc
+
+namespace sc {
+namespace {
+
+// The objects every play scene shares, with values the scene gives.
+constexpr const char* kShared = R"({
+  "defaults": {"camera": "Main Camera", "label": "plain"},
+  "objects": [
+    {"name": "particles", "parent": "$camera", "position": [0, 1, 10],
+     "children": [{"name": "greet1", "audio": {}}]},
+    {"name": "Arrow", "position": "$arrow", "sprite": {"order": 150},
+     "behaviours": [{"class": "Linker", "speed": 1, "label": "$label", "buddy": "$scene"}]},
+    {"name": "next", "position": [4, 1, 0], "sprite": {},
+     "behaviours": [{"class": "Linker", "speed": 2, "label": "$label"}]}
+  ]})";
+
+TEST_F(SceneLoader, AnIncludedFileBringsItsObjectsWithTheValuesTheSceneGives) {
+    write_fixture_file("shared/play.json", kShared);
+    ASSERT_TRUE(load_fixture("play", R"({
+        "include": {"file": "shared/play.json", "with": {"scene": "stage", "arrow": [-7, 2, 0], "label": "given"}},
+        "objects": [
+          {"name": "Main Camera", "tag": "MainCamera", "position": [-6, -1, -10], "camera": {"size": 5}},
+          {"name": "stage"}
+        ]})")) << engine.last_load_error();
+
+    GameObject* particles = engine.find("particles");
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->parent(), engine.find("Main Camera"));
+    EXPECT_EQ(particles->position(), (Vec3{-6, 0, 0}));
+    EXPECT_NE(engine.find("greet1"), nullptr);
+    GameObject* arrow = engine.find("Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->position(), (Vec3{-7, 2, 0}));
+    auto* linker = static_cast<Linker*>(arrow->behaviours()[0].get());
+    EXPECT_EQ(linker->label, "given");
+    EXPECT_EQ(linker->buddy.get(), engine.find("stage"));
+    EXPECT_EQ(static_cast<Linker*>(engine.find("next")->behaviours()[0].get())->label, "given");
+
+    // Without "with", a file whose values all have defaults is included by name.
+    write_fixture_file("shared/plain.json", R"({"defaults": {"where": [1, 2]},
+        "objects": [{"name": "click", "position": "$where", "audio": {}}]})");
+    ASSERT_TRUE(load_fixture("plain", R"({"include": "shared/plain.json", "objects": [{"name": "stage"}]})"))
+        << engine.last_load_error();
+    ASSERT_NE(engine.find("click"), nullptr);
+    EXPECT_EQ(engine.find("click")->position(), (Vec3{1, 2, 0}));
+}
+
+TEST_F(SceneLoader, ABadIncludeIsAnErrorNamingTheFiles) {
+    write_fixture_file("shared/play.json", kShared);
+    write_fixture_file("shared/nested.json", R"({"include": "shared/play.json", "objects": []})");
+    write_fixture_file("shared/plain.json", R"({"objects": [{"name": "click"}]})");
+    const std::string shared = "shared/play.json";
+    struct Case {
+        const char* what;
+        std::string json;
+        std::vector<std::string> said;  // each appears in the error
+    };
+    const std::string camera = R"({"name": "Main Camera", "camera": {}})";
+    const std::string with = R"("with": {"scene": "Main Camera", "arrow": [0, 0]})";
+    const Case cases[] = {
+        {"a name in both files",
+         R"({"include": {"file": "shared/play.json", )" + with + R"(}, "objects": [)" + camera +
+             R"(, {"name": "box", "children": [{"name": "greet1"}]}]})",
+         {"bad.json", shared, "object \"greet1\" is defined both here and in"}},
+        {"a value the file needs and nobody gives",
+         R"({"include": {"file": "shared/play.json", "with": {"scene": "Main Camera"}}, "objects": [)" + camera + "]}",
+         {"bad.json", shared, "\"$arrow\" is given neither by"}},
+        {"a value the file does not use",
+         R"({"include": {"file": "shared/play.json", "with": {"scene": "Main Camera", "arrow": [0, 0], "colour": 1}},
+            "objects": [)" + camera + "]}",
+         {"bad.json", shared, "gives \"colour\""}},
+        {"a parent the scene lacks",
+         R"({"include": {"file": "shared/play.json", "with": {"scene": "x", "arrow": [0, 0], "camera": "Cam"}},
+            "objects": [)" + camera + "]}",
+         {"bad.json", shared, "object \"particles\"", "\"parent\" names \"Cam\""}},
+        {"a file outside the scenes folder", R"({"include": "../play.json", "objects": []})",
+         {"bad.json", "inside the scenes folder"}},
+        {"a file that is not JSON by name", R"({"include": "shared/play.txt", "objects": []})",
+         {"bad.json", "must name a .json file"}},
+        {"an include of an include", R"({"include": "shared/nested.json", "objects": []})",
+         {"nested.json", "cannot include another"}},
+        {"a missing file", R"({"include": "shared/none.json", "objects": []})", {"none.json", "cannot be read"}},
+        {"an include key misspelt", R"({"include": {"file": "shared/plain.json", "width": {}}, "objects": []})",
+         {"bad.json", "unknown include key \"width\""}},
+    };
+    load_old_scene();
+    size_t objects = engine.objects().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(load_fixture("bad", c.json));
+        const std::string& err = engine.last_load_error();
+        for (const std::string& s : c.said) EXPECT_NE(err.find(s), std::string::npos) << err;
+        EXPECT_EQ(engine.scene_name(), "old");
+        EXPECT_EQ(engine.objects().size(), objects) << "nothing of either file is left";
+    }
+}
+
+}  // namespace
+}  // namespace sc

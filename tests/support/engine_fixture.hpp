@@ -38,12 +38,23 @@ protected:
 
     // Writes a fixture scene file and loads it: `json` is the whole file.
     bool load_fixture(const std::string& name, const std::string& json) {
+        write_fixture_file(name + ".json", json);
+        return engine.load_scene_now_from(fixture_dir(), name);
+    }
+    // Writes a file beside the fixture scenes (a shared file they include):
+    // `path` is relative to the fixture's scenes folder.
+    void write_fixture_file(const std::string& path, const std::string& json) {
         namespace fs = std::filesystem;
-        fs::path dir = fs::temp_directory_path() / ("sitecrew-fixture-" + std::to_string(::getpid()));
-        fs::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / (name + ".json")) << json;
-        fixture_engine_dir_ = dir.string();
-        return engine.load_scene_now_from(dir.string(), name);
+        fs::path file = fs::path(fixture_dir()) / "scenes" / path;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+    }
+    // The data folder of the fixture scenes.
+    std::string fixture_dir() {
+        namespace fs = std::filesystem;
+        if (fixture_engine_dir_.empty())
+            fixture_engine_dir_ = (fs::temp_directory_path() / ("sitecrew-fixture-" + std::to_string(::getpid()))).string();
+        return fixture_engine_dir_;
     }
 
     Log log;
