@@ -41,44 +41,59 @@ public:
     Builder(Engine& engine, const Registry* registry, std::string file)
         : engine_(engine), registry_(registry), file_(std::move(file)) {}
 
-    // The scene file's own objects (its "include" is read by the caller).
-    void build(const json& doc, LoadedScene* out) {
+    // The scene file's own objects (its "include" is read by the caller),
+    // then those of the included file: a root object of it with a "parent"
+    // is built as the last child of that root object of the scene file,
+    // right after it; the others follow the scene file's objects.
+    void build(const json& doc, LoadedScene* out, const json* included = nullptr, const std::string& inc_file = {}) {
+        std::multimap<std::string, const json*> adopted;  // parent name -> included object
+        if (included)
+            for (const json& o : (*included)["objects"])
+                if (o.is_object() && o.contains("parent"))
+                    adopted.emplace(string(o["parent"], named(inc_file, o), "parent"), &o);
         size_t n = 0;
         for (auto& o : doc["objects"]) {
             GameObject* root = object(o, nullptr, file_ + ": object " + std::to_string(++n) + " of \"objects\"");
-            if (root) built_.emplace(root->name(), root);
+            if (!root) continue;
+            if (out) out->roots.push_back(root);
+            auto [first, last] = adopted.equal_range(root->name());
+            for (auto it = first; it != last; ++it) build_included_object(*it->second, root, inc_file, {});
+            adopted.erase(first, last);
+        }
+        if (!included) return;
+        if (!adopted.empty())
+            fail(named(inc_file, *adopted.begin()->second),
+                 "\"parent\" names \"" + adopted.begin()->first + "\", which " + file_ + " does not define");
+        n = 0;
+        for (const json& o : (*included)["objects"]) {
+            std::string place = inc_file + ": object " + std::to_string(++n) + " of \"objects\"";
+            if (o.is_object() && o.contains("parent")) continue;
+            GameObject* root = build_included_object(o, nullptr, inc_file, place);
             if (out && root) out->roots.push_back(root);
         }
     }
 
-    // The objects of an included file, after the scene file's: a root object
-    // with a "parent" becomes the last child of that object of the scene file.
-    void build_included(const json& doc, const std::string& file, LoadedScene* out) {
+    // "FILE: object "NAME"" for an object entry that may lack its name.
+    static std::string named(const std::string& file, const json& o) {
+        auto n = o.find("name");
+        return file + ": object \"" + (n != o.end() && n->is_string() ? n->get<std::string>() : std::string{}) + "\"";
+    }
+
+    // One root object of the included file, its messages naming that file.
+    GameObject* build_included_object(const json& o, GameObject* parent, const std::string& file,
+                                      const std::string& place) {
         std::string scene_file = file_;
         file_ = file;
-        size_t n = 0;
-        for (const json& o : doc["objects"]) {
-            std::string place = file_ + ": object " + std::to_string(++n) + " of \"objects\"";
-            GameObject* parent = nullptr;
-            const json* entry = &o;
-            json copy;
-            if (o.is_object() && o.contains("parent")) {
-                std::string where = o.contains("name") && o["name"].is_string()
-                                        ? file_ + ": object \"" + o["name"].get<std::string>() + "\""
-                                        : place;
-                std::string name = string(o["parent"], where, "parent");
-                auto it = built_.find(name);
-                if (it == built_.end())
-                    fail(where, "\"parent\" names \"" + name + "\", which " + scene_file + " does not define");
-                parent = it->second;
-                copy = o;
-                copy.erase("parent");
-                entry = &copy;
-            }
-            GameObject* root = object(*entry, parent, place);
-            if (out && root && !parent) out->roots.push_back(root);
+        GameObject* made = nullptr;
+        if (parent) {
+            json copy = o;
+            copy.erase("parent");
+            made = object(copy, parent, named(file, o));
+        } else {
+            made = object(o, nullptr, place);
         }
         file_ = scene_file;
+        return made;
     }
 
     void link() {
@@ -450,7 +465,6 @@ private:
     std::string file_;
     std::vector<PendingRef> refs_;
     std::vector<PendingButton> buttons_;
-    std::multimap<std::string, GameObject*> built_;  // the scene file's root objects by name
 };
 
 // --- Files and the include --------------------------------------------------
@@ -577,8 +591,10 @@ LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std:
     try {
         check_top(doc, path, false);
         std::optional<Included> inc = read_include(doc, path);
-        b.build(doc, &scene);
-        if (inc) b.build_included(inc->doc, inc->path, &scene);
+        if (inc)
+            b.build(doc, &scene, &inc->doc, inc->path);
+        else
+            b.build(doc, &scene);
         b.link();
     } catch (const json::exception& e) {
         throw SceneDataError(path + ": " + e.what());

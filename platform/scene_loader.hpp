@@ -48,7 +48,8 @@
 // neither is an error, and so is a "with" value the file does not use. A
 // root object of the included file may carry "parent": NAME, naming an
 // object of the scene file's "objects" list: it is built as that object's
-// last child (the cue under the camera, say). The file is named relative to
+// last child, right after it (the cue under the camera, say); the other
+// included objects follow the scene file's. The file is named relative to
 // the scene file, inside the scenes folder (no "..", ending in .json); it
 // cannot include another. An object name defined in both files, at any
 // depth, is an error naming both files.
