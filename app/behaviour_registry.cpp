@@ -29,7 +29,9 @@
 #include "scenes/job1/scene6_items.hpp"
 #include "scenes/job2/scene10.hpp"
 #include "scenes/job2/scene7.hpp"
+#include "scenes/job2/scene8.hpp"
 #include "scenes/job2/scene8_items.hpp"
+#include "scenes/job2/scene8_zones.hpp"
 #include "scenes/job3/scene9_items.hpp"
 // --- decor and demo ---
 #include "app/demo_zone.hpp"
@@ -74,6 +76,8 @@ Registry game_registry() {
     r.add<crainsoperational>("crainsoperational");
     r.add<drag8>("drag8");
     r.add<drag8a>("drag8a");
+    r.add<scene8>("scene8");
+    r.add<colider8>("colider8");
     r.add<scene10>("scene10");
     r.add<drag9>("drag9");
     r.add<drag9a>("drag9a");

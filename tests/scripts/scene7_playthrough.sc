@@ -82,5 +82,4 @@ dump crain_btn
 dump btn1
 dump next
 tap next
-wait 0.5
-dump next
+wait-scene scene8 1
