@@ -17,7 +17,7 @@ namespace {
 
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
-    "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N]\n";
+    "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n";
 
 struct Options {
     bool headless = false;
@@ -30,7 +30,18 @@ struct Options {
     uint64_t seed = 1;
     float fps = 60;
     int frames = 0;  // window: quit after presenting this many (0: until closed)
+    int screen_w = 0, screen_h = 0;  // headless: the screen's size; window: its first size
 };
+
+// "WxH", both positive.
+bool parse_size(const std::string& v, int& w, int& h) {
+    size_t x = v.find('x');
+    if (x == std::string::npos) return false;
+    auto [p1, e1] = std::from_chars(v.data(), v.data() + x, w);
+    auto [p2, e2] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+    return e1 == std::errc() && p1 == v.data() + x && e2 == std::errc() && p2 == v.data() + v.size() && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -51,7 +62,13 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--settings") { if (!value(o.settings)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
-        else if (a == "--frames") {
+        else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!parse_size(v, o.screen_w, o.screen_h)) {
+                std::cerr << "sitecrew: bad screen size \"" << v << "\" (WxH, for example 2400x1080)\n";
+                return false;
+            }
+        } else if (a == "--frames") {
             if (!value(v)) return false;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
             if (ec != std::errc() || p != v.data() + v.size() || o.frames < 1) {
@@ -145,6 +162,7 @@ int main(int argc, char** argv) {
     go.seed = o.seed;
     go.settings_path = o.settings.empty() ? sc::Settings::default_path() : o.settings;
     sc::Game game(go);
+    if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
     if (o.headless) return run_headless(game, o);
 #ifdef SC_HAVE_WINDOW
     game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
@@ -156,6 +174,10 @@ int main(int argc, char** argv) {
     wo.show_ad_slots = o.show_ad_slots;
     wo.asset_dir = SC_ASSET_DIR;
     wo.frames = o.frames;
+    if (o.screen_w > 0) {
+        wo.width = o.screen_w;
+        wo.height = o.screen_h;
+    }
     return sc::run_window(game.engine, wo);
 #else
     std::cerr << "sitecrew: this build has no window; run it with --headless --script FILE\n";

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/scene_loader.hpp"
+#include "platform/view.hpp"
 
 namespace sc {
 
@@ -378,14 +379,19 @@ GameObject* Engine::main_camera() const {
 namespace {
 struct View {
     Vec3 pos{0, 0, -10};
-    float half_h = 5;
+    double half_w = 5 * kDesignAspect, half_h = 5;
 };
-View view_of(const GameObject* cam) {
+// The camera's view on a screen of w x h pixels (platform/view.hpp).
+View view_of(const GameObject* cam, double w, double h) {
     View v;
+    float size = 5;
     if (cam) {
         v.pos = cam->position();
-        v.half_h = cam->get<Camera>()->ortho_size;
+        size = cam->get<Camera>()->ortho_size;
     }
+    ViewExtent e = view_extent(size, w, h);
+    v.half_w = e.half_w;
+    v.half_h = e.half_h;
     return v;
 }
 }  // namespace
@@ -401,29 +407,27 @@ void Engine::set_screen_size(int w, int h) {
 // screen and back comes out as it went in.
 namespace {
 Vec2 view_to_world(const View& v, double w, double h, Vec2 s) {
-    double half_h = v.half_h, half_w = half_h * w / h;
-    return {float(double(v.pos.x) + (double(s.x) / w - 0.5) * 2 * half_w),
-            float(double(v.pos.y) + (double(s.y) / h - 0.5) * 2 * half_h)};
+    return {float(double(v.pos.x) + (double(s.x) / w - 0.5) * 2 * v.half_w),
+            float(double(v.pos.y) + (double(s.y) / h - 0.5) * 2 * v.half_h)};
 }
 }  // namespace
 
 Vec3 Engine::screen_to_world(Vec3 s) const {
-    View v = view_of(main_camera());
+    View v = view_of(main_camera(), config_.screen_width, config_.screen_height);
     Vec2 p = view_to_world(v, config_.screen_width, config_.screen_height, {s.x, s.y});
     return {p.x, p.y, v.pos.z + s.z};
 }
 
 Vec3 Engine::world_to_screen(Vec3 p) const {
-    View v = view_of(main_camera());
     double w = config_.screen_width, h = config_.screen_height;
-    double half_h = v.half_h, half_w = half_h * w / h;
-    return {float(((double(p.x) - v.pos.x) / (2 * half_w) + 0.5) * w),
-            float(((double(p.y) - v.pos.y) / (2 * half_h) + 0.5) * h), p.z - v.pos.z};
+    View v = view_of(main_camera(), w, h);
+    return {float(((double(p.x) - v.pos.x) / (2 * v.half_w) + 0.5) * w),
+            float(((double(p.y) - v.pos.y) / (2 * v.half_h) + 0.5) * h), p.z - v.pos.z};
 }
 
 std::vector<RayHit> Engine::raycast(Vec2 screen, const GameObject* camera) const {
     const GameObject* cam = camera && camera->get<Camera>() ? camera : main_camera();
-    View v = view_of(cam);
+    View v = view_of(cam, config_.screen_width, config_.screen_height);
     Vec2 at = view_to_world(v, config_.screen_width, config_.screen_height, screen);
     float x = at.x, y = at.y;
     std::vector<RayHit> hits;

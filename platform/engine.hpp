@@ -137,7 +137,8 @@ public:
     // The object tagged "MainCamera" with a camera, else the first with a camera.
     GameObject* main_camera() const;
     // Screen pixels (origin bottom left, z = depth from the camera) to world
-    // units, and back. Without a camera: a view of half height 5 at (0, 0, -10).
+    // units, and back. The view fills the screen as platform/view.hpp tells;
+    // without a camera it is that of a camera of size 5 at (0, 0, -10).
     Vec3 screen_to_world(Vec3 screen) const;
     Vec3 world_to_screen(Vec3 world) const;
     // The camera's ray through a screen point against the 3D box colliders,

@@ -3,7 +3,8 @@
 // key events from <emscripten/html5.h> fed into the engine, and the
 // browser's animation frame as the frame loop.
 //
-// The canvas fills the page (shell.html); the renderer letterboxes the game
+// The canvas fills the page (shell.html); the game takes its shape (bars only
+// beyond 4:3 and 21:9, platform/view.hpp); the renderer letterboxes the rest
 // inside it. In portrait the page asks for the device to be turned and the
 // game holds still until it is. Links out open in a new tab. The debug log
 // goes to the browser's console (through standard error, see pre.js).
@@ -168,6 +169,9 @@ private:
         sc_canvas_origin(&origin_x_, &origin_y_);
         css_w_ = css_w;
         css_h_ = css_h;
+        // The game takes the canvas's shape (4:3 to 21:9 fill it), in its pixels.
+        Letterbox shown = Letterbox::fill(buffer_w_, buffer_h_);
+        engine_.set_screen_size(shown.logical_width(), shown.logical_height());
         mapper_.set_view(Letterbox(int(std::lround(css_w)), int(std::lround(css_h)), engine_.screen_width(),
                                    engine_.screen_height()));
         bool portrait = css_h > css_w;

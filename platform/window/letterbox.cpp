@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/view.hpp"
+
 namespace sc {
 
 Letterbox::Letterbox(int outer_w, int outer_h, int logical_w, int logical_h)
@@ -19,6 +21,16 @@ Letterbox::Letterbox(int outer_w, int outer_h, int logical_w, int logical_h)
     }
     x_ = (outer_w - w_) / 2;
     y_ = (outer_h_ - h_) / 2;
+}
+
+Letterbox Letterbox::fill(int outer_w, int outer_h) {
+    outer_w = std::max(outer_w, 1);
+    outer_h = std::max(outer_h, 1);
+    int w = outer_w, h = outer_h;
+    double aspect = double(outer_w) / outer_h;
+    if (aspect > kWidestAspect) w = std::max(1, int(std::lround(outer_h * kWidestAspect)));
+    else if (aspect < kNarrowestAspect) h = std::max(1, int(std::lround(outer_w / kNarrowestAspect)));
+    return Letterbox(outer_w, outer_h, w, h);
 }
 
 Vec2 Letterbox::to_engine(float px, float py) const {

@@ -1,7 +1,10 @@
 #pragma once
 // The part of a window or image that shows the game: the largest rectangle
-// of the engine's screen shape (16:9) centred in it, with bars on the sides
-// or at top and bottom. Also maps window points to engine screen pixels.
+// of the engine's screen shape centred in it, with bars on the sides or at
+// top and bottom. Also maps window points to engine screen pixels.
+//
+// A window gives the engine its own shape (fill): the whole window from 4:3
+// to 21:9, the nearest of those shapes with bars beyond (platform/view.hpp).
 
 #include "platform/math.hpp"
 
@@ -13,6 +16,13 @@ public:
     // `outer_w` x `outer_h`: the window (or framebuffer); `logical_w` x
     // `logical_h`: the engine's screen size, whose shape is kept.
     Letterbox(int outer_w, int outer_h, int logical_w, int logical_h);
+    // The whole of a window of `outer_w` x `outer_h` when its shape is from
+    // 4:3 to 21:9, else the largest centred rectangle of the nearest of those
+    // shapes; its engine screen is its own size in pixels.
+    static Letterbox fill(int outer_w, int outer_h);
+    // The engine's screen size this view maps to.
+    int logical_width() const { return logical_w_; }
+    int logical_height() const { return logical_h_; }
 
     // The view in the outer space, origin top left (window convention).
     int x() const { return x_; }

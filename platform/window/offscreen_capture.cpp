@@ -2,8 +2,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <set>
+
+#include "platform/engine.hpp"
 
 namespace sc {
 
@@ -35,6 +39,7 @@ std::unique_ptr<OffscreenCapture> OffscreenCapture::create(const WindowOptions& 
     c->context_ = std::move(ctx);
     c->width_ = options.width;
     c->height_ = options.height;
+    c->base_height_ = options.height;
     c->render_options_.show_ad_slots = options.show_ad_slots;
     glGenFramebuffers(1, &c->fbo_);
     glGenRenderbuffers(1, &c->color_);
@@ -65,6 +70,14 @@ OffscreenCapture::~OffscreenCapture() {
 void OffscreenCapture::draw(Engine& engine) {
     context_->make_current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    // The picture takes the engine's screen shape at the asked height.
+    int w = std::max(1, int(std::lround(double(base_height_) * engine.screen_width() / engine.screen_height())));
+    if (w != width_ || base_height_ != height_) {
+        width_ = w;
+        height_ = base_height_;
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    }
     renderer_->draw(engine, width_, height_, render_options_);
     drawn_ = true;
 }

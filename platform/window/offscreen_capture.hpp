@@ -1,7 +1,8 @@
 #pragma once
 // Frames drawn into an off-screen framebuffer of a hidden GL ES context (SDL's
 // "offscreen" driver when no other is asked for): the screenshots of
-// headless runs, and the renderer's own tests.
+// headless runs, and the renderer's own tests. Each picture has the
+// engine's screen shape, as high as the options ask.
 
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ private:
     RenderOptions render_options_;
     unsigned fbo_ = 0, color_ = 0;
     int width_ = 0, height_ = 0;
+    int base_height_ = 0;   // pictures are this high, as wide as the engine's screen shape asks
     bool drawn_ = false;
 };
 

@@ -171,7 +171,10 @@ private:
         context_->window_size(&ww, &wh);
         drawable_w_ = dw;
         drawable_h_ = dh;
-        input_.set_view(Letterbox(dw, dh, engine_.screen_width(), engine_.screen_height()), dw, dh,
+        // The game takes the window's shape: no bars from 4:3 to 21:9.
+        Letterbox shown = Letterbox::fill(dw, dh);
+        engine_.set_screen_size(shown.logical_width(), shown.logical_height());
+        input_.set_view(shown, dw, dh,
                         ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f);
     }
 
