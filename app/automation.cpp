@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/view.hpp"
+
 namespace sc {
 
 namespace {
@@ -179,6 +181,8 @@ const Automation::Command Automation::kCommands[] = {
     {"get", &Automation::get},
     {"set", &Automation::set},
     {"shot", &Automation::shot},
+    {"screen", &Automation::screen},
+    {"check-offscreen", &Automation::check_offscreen},
 };
 
 bool Automation::command(const std::string& raw) {
@@ -408,6 +412,42 @@ bool Automation::shot(const Line& l) {
     if (!save_shot) return fail("shot: this build has no frame capture");
     std::string error;
     if (!save_shot(l.w[1], &error)) return fail("shot " + l.w[1] + ": " + error);
+    return true;
+}
+
+bool Automation::screen(const Line& l) {
+    const auto& w = l.w;
+    int sw = 0, sh = 0;
+    size_t x = w.size() == 2 ? w[1].find('x') : std::string::npos;
+    if (x != std::string::npos) {
+        const char* b = w[1].data();
+        auto [p1, e1] = std::from_chars(b, b + x, sw);
+        auto [p2, e2] = std::from_chars(b + x + 1, b + w[1].size(), sh);
+        if (e1 != std::errc() || p1 != b + x || e2 != std::errc() || p2 != b + w[1].size()) sw = sh = 0;
+    }
+    if (sw <= 0 || sh <= 0 || sw > 16384 || sh > 16384) return fail("usage: screen WxH (for example screen 2400x1080)");
+    engine_.set_screen_size(sw, sh);
+    return true;
+}
+
+bool Automation::check_offscreen(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() < 2) return fail("usage: check-offscreen NAME...");
+    const GameObject* cam = engine_.main_camera();
+    if (!cam) return fail("check-offscreen: scene \"" + engine_.scene_name() + "\" has no camera");
+    Vec3 c = cam->position();
+    float size = cam->get<Camera>()->ortho_size;
+    for (size_t k = 1; k < w.size(); ++k) {
+        const GameObject* o = engine_.find(w[k]);
+        if (!o) return fail("no object \"" + w[k] + "\" in scene \"" + engine_.scene_name() + "\"");
+        Bounds b = shown_bounds(*o);
+        if (b.empty || !in_outer_view({c.x, c.y}, size, {b.min.x, b.min.y}, {b.max.x, b.max.y})) continue;
+        ViewExtent wide = widest_extent(size), tall = tallest_extent(size);
+        return fail("check-offscreen: \"" + w[k] + "\" shows from x " + num(b.min.x) + " to " + num(b.max.x) +
+                    ", y " + num(b.min.y) + " to " + num(b.max.y) + "; the outer view of the camera at " + num(c.x) + " " + num(c.y) +
+                    " reaches x " + num(float(c.x - wide.half_w)) + " to " + num(float(c.x + wide.half_w)) + ", y " +
+                    num(float(c.y - tall.half_h)) + " to " + num(float(c.y + tall.half_h)));
+    }
     return true;
 }
 

@@ -21,6 +21,9 @@
 //   dump NAME               one line of JSON with the object's state (NAME may hold spaces)
 //   get KEY / set KEY VALUE read or write an integer setting
 //   shot FILE               save the current frame as a PNG (needs a frame capture)
+//   screen WxH              the screen's size from now on (its shape sets the view)
+//   check-offscreen NAME... fail unless nothing of each object shows in any view of the
+//                           camera where it stands now, from 4:3 to 21:9 (platform/view.hpp)
 // MAX defaults to 30 s of game time; past it the run fails.
 // TARGET: an object name, tag:TAG (first active object with the tag), or X Y in world units.
 // Seconds are at most 86400 and coordinates at most 1e6 either way; larger
@@ -100,6 +103,8 @@ private:
     bool get(const Line& l);
     bool set(const Line& l);
     bool shot(const Line& l);
+    bool screen(const Line& l);
+    bool check_offscreen(const Line& l);
     static const Command kCommands[];
 
     Engine& engine_;

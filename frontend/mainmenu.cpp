@@ -24,7 +24,8 @@ constexpr float kPlayPulseDelay = 0.5f;
 constexpr Vec3 kTitlePulse{0.7f, 1.01f, 1};
 constexpr float kTitlePulseTime = 1.0f;
 
-constexpr Vec3 kDialogClosed{10.6f, 0, 0};
+// Closed: to the right, just beyond the widest view (21:9 shows x up to 11.67).
+constexpr Vec3 kDialogClosed{13.4f, 0, 0};
 constexpr Vec3 kDialogOpen{0, 0, 0};
 constexpr float kDialogSlide = 1.5f;
 }  // namespace

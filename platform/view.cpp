@@ -1,6 +1,10 @@
 #include "platform/view.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/components.hpp"
+#include "platform/game_object.hpp"
 
 namespace sc {
 
@@ -18,6 +22,35 @@ bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max) {
                min.y < camera.y + e.half_h;
     };
     return overlaps(widest_extent(ortho_size)) || overlaps(tallest_extent(ortho_size));
+}
+
+namespace {
+void add_shown(const GameObject& o, Bounds& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (const Sprite* s = o.get<Sprite>(); s && s->color.clamped().a > 0) {
+        Vec3 p = o.position(), k = o.lossy_scale();
+        double a = double(o.euler().z) * 3.14159265358979323846 / 180;
+        double hw = std::fabs(double(s->size.x) * k.x) / 2, hh = std::fabs(double(s->size.y) * k.y) / 2;
+        double ex = std::fabs(std::cos(a)) * hw + std::fabs(std::sin(a)) * hh;
+        double ey = std::fabs(std::sin(a)) * hw + std::fabs(std::cos(a)) * hh;
+        Bounds b;
+        b.min = {float(p.x - ex), float(p.y - ey), p.z};
+        b.max = {float(p.x + ex), float(p.y + ey), p.z};
+        b.empty = false;
+        if (out.empty) out = b;
+        else {
+            out.min = {std::min(out.min.x, b.min.x), std::min(out.min.y, b.min.y), std::min(out.min.z, b.min.z)};
+            out.max = {std::max(out.max.x, b.max.x), std::max(out.max.y, b.max.y), std::max(out.max.z, b.max.z)};
+        }
+    }
+    for (const GameObject* c : o.children()) add_shown(*c, out);
+}
+}  // namespace
+
+Bounds shown_bounds(const GameObject& object) {
+    Bounds b;
+    add_shown(object, b);
+    return b;
 }
 
 double phone_mm_per_unit(float ortho_size) {

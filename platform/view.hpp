@@ -28,6 +28,8 @@
 
 namespace sc {
 
+class GameObject;
+
 inline constexpr double kDesignAspect = 16.0 / 9;
 inline constexpr double kNarrowestAspect = 4.0 / 3;
 inline constexpr double kWidestAspect = 21.0 / 9;
@@ -54,6 +56,11 @@ inline ViewExtent tallest_extent(float ortho_size) {
 // True when the box [min, max] (x, y) overlaps what any screen from 4:3 to
 // 21:9 shows of a camera at `camera` (x, y) with `ortho_size`.
 bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max);
+
+// The world box (x, y) that an object and its active children show on
+// screen: every sprite whose drawn alpha is above 0, rotated and scaled as
+// drawn. Empty when nothing of it shows.
+Bounds shown_bounds(const GameObject& object);
 
 // Millimetres one world unit measures on a 6-inch 20:9 phone held in
 // landscape, for a camera of `ortho_size` (6.25 mm at size 5).

@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, IntroAndDialogMoveByTheirValuesEasesAndTimes) {
     const Vec3 title_scale = obj("txt").local_scale();
     const Vec3 play_scale = obj("play").local_scale();
     const float rate_angle = obj("rate").euler().z;
-    const Vec3 closed{10.6f, 0, 0}, open{0, 0, 0};
+    const Vec3 closed{13.4f, 0, 0}, open{0, 0, 0};
     ASSERT_EQ(obj("dialoge").position(), closed);
 
     run({"wait 0.4"});
@@ -112,7 +112,7 @@ TEST_F(MainMenuTest, NoClosesTheDialogAndRearmsTheBackKey) {
     EXPECT_FALSE(button_on("rate"));
 
     run({"tap no", "wait 2"});
-    EXPECT_EQ(dialog_at(), (Vec3{10.6f, 0, 0}));
+    EXPECT_EQ(dialog_at(), (Vec3{13.4f, 0, 0}));
     EXPECT_TRUE(button_on("play"));
     EXPECT_TRUE(button_on("rate"));
     EXPECT_TRUE(privacy_button_on());
@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, PrivacyPanelHoldsTheMenuAndItsCloseRearmsTheBackKey) {
 
     run({"key back", "wait 1.6", "tap play", "wait 0.2"});
     EXPECT_EQ(leave_ads(), 0) << "the back key opened the dialog over the privacy panel";
-    EXPECT_EQ(dialog_at(), (Vec3{10.6f, 0, 0}));
+    EXPECT_EQ(dialog_at(), (Vec3{13.4f, 0, 0}));
     EXPECT_EQ(engine().scene_name(), "mainmenu");
     EXPECT_EQ(engine().requested_scene(), "mainmenu");
 

@@ -55,3 +55,40 @@ TEST(Letterbox, EmptyWindowMapsEverythingToTheOrigin) {
 
 }  // namespace
 }  // namespace sc
+
+namespace sc {
+namespace {
+
+// A window takes the whole of any shape from 4:3 to 21:9 and the nearest of
+// those, centred, beyond; its engine screen is the view's own size.
+TEST(Letterbox, FillTakesTheWholeWindowFrom4to3To21to9) {
+    struct Case {
+        int w, h;
+        int x, y, vw, vh;
+    } cases[] = {
+        {1440, 1080, 0, 0, 1440, 1080},   // 4:3 tablet
+        {1920, 1080, 0, 0, 1920, 1080},
+        {2400, 1080, 0, 0, 2400, 1080},   // 20:9 phone
+        {2520, 1080, 0, 0, 2520, 1080},   // 21:9
+        {3240, 1080, 360, 0, 2520, 1080}, // 3:1: bars beyond 21:9
+        {1080, 1080, 0, 135, 1080, 810},  // square: bars beyond 4:3
+        {0, 0, 0, 0, 1, 1},               // minimised: one pixel, no division by zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Letterbox v = Letterbox::fill(c.w, c.h);
+        EXPECT_EQ(v.x(), c.x);
+        EXPECT_EQ(v.y(), c.y);
+        EXPECT_EQ(v.width(), c.vw);
+        EXPECT_EQ(v.height(), c.vh);
+        EXPECT_EQ(v.logical_width(), c.vw);
+        EXPECT_EQ(v.logical_height(), c.vh);
+    }
+    // The window's corners are the engine screen's corners.
+    Letterbox v = Letterbox::fill(2400, 1080);
+    EXPECT_EQ(v.to_engine(0, 0), (Vec2{0, 1080}));
+    EXPECT_EQ(v.to_engine(2400, 1080), (Vec2{2400, 0}));
+}
+
+}  // namespace
+}  // namespace sc
