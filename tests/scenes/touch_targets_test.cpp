@@ -72,7 +72,7 @@ TEST_P(TouchTargets, EverythingPressableIsAtLeast15MmOnAPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, TouchTargets, ::testing::ValuesIn(scene_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 TEST(PhoneMeasure, AUnitIsAbout6MmAtTodaysCameraSize) {
     EXPECT_NEAR(phone_mm_per_unit(5), 6.254, 0.001);
