@@ -5,8 +5,9 @@
 wait 0.1
 dump p1
 get level2_saves
-# Camera stop 1 (2 s), item 1 drops (1 s).
+# Camera stop 1 (2 s), item 1 drops (1 s); the others wait out of sight.
 wait 3.1
+check-offscreen item2 item6 item7 item10
 # Let go away from its outline, item 1 goes back to where it landed.
 drag item1 0 0
 wait 0.1
@@ -34,6 +35,8 @@ drag item9 item9a
 wait 1.1
 drag item10 item10a
 dump item10a
+# The fitted items are parked out of sight at every stop.
+check-offscreen item1 item6 item10
 wait 0.1
 dump next
 tap next
