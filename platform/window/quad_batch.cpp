@@ -65,11 +65,14 @@ void main() {
     }
     // One texture read for every textured mode: a software rasteriser
     // generates the sampling code once per read in the shader.
+    // Clamped half a texel in from the edges, so that filtering never
+    // blends in the far side of the image: every edge of a plain sprite, and
+    // the axes of a repeating one that show a single tile (a strip's height).
     vec2 uv = v_uv;
-    if (v_mode == 0) {
-        vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
-        uv = clamp(uv, texel, 1.0 - texel);
-    }
+    vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
+    int keep = v_mode == 0 ? 3 : (v_mode == 1 ? int(v_corner * 255.0 + 0.5) : 0);
+    if ((keep & 1) != 0) uv.x = clamp(uv.x, texel.x, 1.0 - texel.x);
+    if ((keep & 2) != 0) uv.y = clamp(uv.y, texel.y, 1.0 - texel.y);
     vec4 t = texture(u_tex, uv);
     o_color = (v_mode == 2 ? vec4(t.r) : t) * c;
 }

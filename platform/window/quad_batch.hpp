@@ -27,9 +27,13 @@ enum class QuadMode : uint8_t {
     Outline = 4,       // the border of a rectangle, two output pixels wide
 };
 
+// TextureWrap axes kept inside the image (one tile across): set in `corner`.
+inline constexpr float kClampU = 1.0f / 255, kClampV = 2.0f / 255;
+
 struct QuadStyle {
     QuadMode mode = QuadMode::Texture;
-    float corner = 0;  // corner radius as a fraction of the shorter half side (1 = disc or capsule)
+    float corner = 0;  // corner radius as a fraction of the shorter half side (1 = disc or capsule);
+                       // TextureWrap: kClampU / kClampV for the axes that do not repeat
     float soft = 0;    // width of a soft edge in engine pixels (0 = crisp)
 };
 

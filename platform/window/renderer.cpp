@@ -226,6 +226,12 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
         uv.bottom = 1 - (y0 + h / 2) / s.tile.y;
         uv.top = 1 - (y1 + h / 2) / s.tile.y;
         style.mode = QuadMode::TextureWrap;
+        // An axis that shows one tile or less does not repeat: no bleed from its far edge.
+        constexpr float kOneTile = 1.0001f;
+        if (s.material.empty()) {
+            if (std::max(uv.left, uv.right) <= kOneTile && std::min(uv.left, uv.right) >= 0) style.corner += kClampU;
+            if (1 - std::min(uv.bottom, uv.top) <= kOneTile && std::max(uv.bottom, uv.top) <= 1) style.corner += kClampV;
+        }
     }
     if (!s.material.empty()) {
         Vec2 off = engine.material(s.material).texture_offset;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,31 @@ TEST_F(RendererTest, ASlicedSpriteKeepsItsBordersAndStretchesTheRest) {
     // Smaller than its borders: they shrink alike and the corners meet.
     EXPECT_PX(at(5.78f, 3), 255, 138, 61);
     EXPECT_PX(at(6, 3), 255, 246, 224);
+}
+
+// A tiled strip one tile high (the hills: clear at its top, grass at its
+// bottom) repeats across but not up: its top edge never blends in the grass
+// of its bottom row, wherever the edge falls between pixels as the camera
+// moves.
+TEST_F(RendererTest, ATiledStripShowsNoSeamAtItsEdgesWhereverTheCameraIs) {
+    ASSERT_TRUE(load_fixture("strip", R"({"objects": [
+      {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"background": [0, 0, 0, 1]}},
+      {"name": "hills", "sprite": {"image": "site_hills_back_tile", "size": [16, 1.8704], "tiled": true,
+       "tile": [8.0, 1.8704]}}
+    ]})"));
+    GameObject& hills = *engine.find("hills");
+    int bled = 0;
+    // The top edge at a tenth of a pixel to just under one pixel below a pixel boundary.
+    for (int k = 1; k <= 9; ++k) {
+        float edge_px = 200 + 0.1f * float(k);              // rows from the top of the 720-pixel view
+        float top = (0.5f - edge_px / 720) * 10;
+        hills.set_position({0.013f * float(k), top - 1.8704f / 2, 0});
+        draw();
+        int row = int(std::ceil(edge_px - 0.5f));            // the first row whose centre is inside
+        for (int x = 0; x < shot.width; ++x)
+            if (const uint8_t* p = shot.at(x, row); p && p[1] > 24) ++bled;
+    }
+    EXPECT_EQ(bled, 0) << "pixels of the strip's top row show its bottom row's grass";
 }
 
 TEST_F(RendererTest, AnImageWithNoFileDrawsAPlaceholderAndTexturesGoWithTheirScene) {
