@@ -17,16 +17,18 @@ namespace {
 constexpr Vec3 kOverMixer{-10.38f, -0.608f, 0};   // a sack or bucket tips out here
 constexpr Vec3 kSandBucketOverMixer{-10.506f, -0.655f, 0};
 constexpr Vec3 kSandInMixer{-10.825f, -1.209f, 0};
-constexpr Vec3 kPutAway{-16.19f, -0.608f, 0};      // emptied ingredients wait off to the left
+// Where things go when the scene is done with them: just beyond the widest
+// view (21:9) of every camera station they could be seen from.
+constexpr Vec3 kPutAway{-21.6f, -0.608f, 0};       // emptied ingredients, off to the left
 constexpr float kAviGone = -30;
 constexpr Vec3 kEmpty{0, 0, 0};
 
-constexpr Vec3 kLoaderGone{-16.44f, -3.56f, 0};
+constexpr Vec3 kLoaderGone{-23.3f, -3.56f, 0};
 constexpr Vec3 kLoader2AtRods{-2.71f, -5.44f, 0};
 constexpr Vec3 kLoader2AtLastRods{5.92f, -5.44f, 0};
-constexpr Vec3 kLoader2Gone{16.42f, -5.44f, 0};
+constexpr Vec3 kLoader2Gone{24.6f, -5.44f, 0};
 constexpr Vec3 kTruckAtSite{14.453f, -2.721f, 0};
-constexpr Vec3 kTruckGone{16.453f, -2.721f, 0};
+constexpr Vec3 kTruckGone{24.4f, -2.721f, 0};
 constexpr Vec3 kBaseFull{1, 1, 1};
 
 // Camera stations along the site.
@@ -180,6 +182,7 @@ void scene2::slide_sand_in() {
 }
 
 void scene2::take_sand_bucket_away() {
+    hide("sand");   // poured: it is in the drum now
     move("bal", kPutAway, kPutAwayTime).on_complete(*this, [this] {
         show("Arrow3");
         enable_button("body", true);

@@ -107,7 +107,7 @@ TEST_F(Scene2Test, BucketIsOfferedOnlyWhenTheCementsPourHasEnded) {
     run({"wait 1.8"});  // the pour ends 5.2 s after the drop
     EXPECT_TRUE(has<drag2>("bucket"));
     EXPECT_EQ(alpha("Arrow1"), 1);
-    EXPECT_EQ(obj("cement").position(), Vec3(-16.19f, -0.608f, 0));
+    EXPECT_EQ(obj("cement").position(), Vec3(-21.6f, -0.608f, 0));
     EXPECT_EQ(obj("avi").position().x, -30);
     run({"drag bucket tag:tag2", "wait 5.3"});
     EXPECT_EQ(obj("water").local_scale(), Vec3(0, 0, 0));
@@ -192,7 +192,7 @@ TEST_F(Scene2Test, TheBaseFadesInTwentyOneStepsAndTheTruckLeavesOnceAfterThirtee
     EXPECT_TRUE(obj("truck_move").audio().playing);
 
     run({"wait 2.1"});
-    EXPECT_EQ(obj("truck2").position(), Vec3(16.453f, -2.721f, 0));
+    EXPECT_EQ(obj("truck2").position(), Vec3(24.4f, -2.721f, 0));
     EXPECT_FALSE(obj("truck_move").audio().playing);
     EXPECT_TRUE(button_on("next"));
     EXPECT_EQ(alpha("next"), 255);
@@ -274,7 +274,7 @@ TEST_F(Scene2Test, CameraAndEnginesFollowTheLoadersAndTheTruck) {
 
     run({"drag rod7 rod7a", "drag rod8 rod8a", "drag rod9 rod9a", "wait-log step8 1", "wait 10.1"});
     EXPECT_EQ(camera.position(), Vec3(9.59f, -2.18f, -10));
-    EXPECT_EQ(obj("loader2").position(), Vec3(16.42f, -5.44f, 0));
+    EXPECT_EQ(obj("loader2").position(), Vec3(24.6f, -5.44f, 0));
     EXPECT_TRUE(playing("truck_move"));  // it idles on until the tap
     EXPECT_FALSE(playing("truck_standing"));
     EXPECT_EQ(alpha("Arrow4"), 1);
@@ -289,7 +289,7 @@ TEST_F(Scene2Test, IngredientsDroppedOnTheMixerItselfGoIn) {
          "drag bal body", "wait 3.6"});
     for (const char* item : {"cement", "bucket", "bucket1", "bal"}) {
         EXPECT_FALSE(obj(item).collider().enabled) << item;
-        EXPECT_EQ(obj(item).position(), Vec3(-16.19f, -0.608f, 0)) << item;
+        EXPECT_EQ(obj(item).position(), Vec3(-21.6f, -0.608f, 0)) << item;
     }
     EXPECT_EQ(GameManager::Instance().snd, 4);
     EXPECT_TRUE(button_on("body"));
