@@ -25,12 +25,18 @@ GameObject& Behaviour::find(std::string_view name) const {
     throw ScriptError("scene \"" + engine().scene_name() + "\" has no object \"" + std::string(name) + "\"");
 }
 
-bool Behaviour::invoke(std::string_view op, std::optional<int> arg) {
-    const Operations::Fn* fn = operations().find(op);
+namespace {
+bool invoke_with(Behaviour& b, std::string_view op, const OpArg& arg) {
+    const Operations::Fn* fn = b.operations().find(op);
     if (!fn) return false;
-    engine().guarded([&] { (*fn)(*this, arg); });
+    b.engine().guarded([&] { (*fn)(b, arg); });
     return true;
 }
+}  // namespace
+
+bool Behaviour::invoke(std::string_view op, std::optional<int> arg) { return invoke_with(*this, op, op_arg(arg)); }
+
+bool Behaviour::invoke(std::string_view op, GameObject& arg) { return invoke_with(*this, op, OpArg(&arg)); }
 
 void Behaviour::invoke_later(std::string op, float delay) { engine().invoke_later(*this, std::move(op), delay); }
 

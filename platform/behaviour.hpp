@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/errors.hpp"
@@ -23,28 +24,50 @@ class GameObject;
 struct Collider;
 class Behaviour;
 
+// What an operation is invoked with: nothing, an integer or an object.
+using OpArg = std::variant<std::monostate, int, GameObject*>;
+inline OpArg op_arg(std::optional<int> n) { return n ? OpArg(*n) : OpArg(); }
+
 // The operations a behaviour class publishes by name, so that buttons,
 // delayed calls and animation events can invoke them, with an optional
-// integer argument. Built once per class:
+// integer argument, or another behaviour with an object. Built once per class:
 //
 //   const Operations& operations() const override {
 //       static const Operations ops = Operations{}
 //           .add("step1", &scene2::step1)
+//           .add("step2", &scene9::step2)     // void step2(GameObject& obj)
 //           .add("step6", &scene2::step6);
 //       return ops;
 //   }
+//
+// An operation taking no argument ignores one; an integer one reads a missing
+// argument as 0; an object one needs an object, and an operation invoked
+// with the wrong kind of argument is a ScriptError naming it.
 class Operations {
 public:
-    using Fn = std::function<void(Behaviour&, std::optional<int>)>;
+    using Fn = std::function<void(Behaviour&, const OpArg&)>;
 
     template <class T>
     Operations add(std::string name, void (T::*m)()) && {
-        ops_.emplace_back(std::move(name), [m](Behaviour& b, std::optional<int>) { (static_cast<T&>(b).*m)(); });
+        ops_.emplace_back(std::move(name), [m](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*m)(); });
         return std::move(*this);
     }
     template <class T>
     Operations add(std::string name, void (T::*m)(int)) && {
-        ops_.emplace_back(std::move(name), [m](Behaviour& b, std::optional<int> a) { (static_cast<T&>(b).*m)(a.value_or(0)); });
+        ops_.emplace_back(name, [m, name](Behaviour& b, const OpArg& a) {
+            if (std::holds_alternative<GameObject*>(a))
+                throw ScriptError("operation \"" + name + "\" takes a number, not an object");
+            (static_cast<T&>(b).*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+        });
+        return std::move(*this);
+    }
+    template <class T>
+    Operations add(std::string name, void (T::*m)(GameObject&)) && {
+        ops_.emplace_back(name, [m, name](Behaviour& b, const OpArg& a) {
+            GameObject* const* o = std::get_if<GameObject*>(&a);
+            if (!o || !*o) throw ScriptError("operation \"" + name + "\" needs an object");
+            (static_cast<T&>(b).*m)(**o);
+        });
         return std::move(*this);
     }
     // An operation of a base class, reused by a derived class's table.
@@ -150,10 +173,14 @@ public:
 
     // Invokes one of this behaviour's operations by name. False if it has none.
     bool invoke(std::string_view op, std::optional<int> arg = std::nullopt);
+    bool invoke(std::string_view op, GameObject& arg);
     // Calls operation `op` of this behaviour after `delay` seconds of game time.
     void invoke_later(std::string op, float delay);
     // Starts a timed routine owned by this behaviour; it runs at once up to its first wait.
     void start_routine(Routine r);
+    // Stops every routine of this behaviour, the one calling it included (it
+    // ends at its next wait) and any due in the same scheduler pass; routines
+    // started afterwards run.
     void stop_routines();
 
     // Wraps a callback so that it runs only while this behaviour exists, and
@@ -178,6 +205,7 @@ private:
     bool enabled_notified_ = false;  // on_enable delivered, on_disable not yet
     bool destroying_ = false;
     uint64_t woken_frame_ = 0;  // the frame of its awake: its first update comes in a later one
+    uint64_t routine_epoch_ = 0;  // raised by stop_routines: older routines are dropped
     Lifetime lifetime_;
 };
 

@@ -17,6 +17,7 @@ class GameObject;
 
 // A sprite of the sprite toolkit. The colour is stored unclamped.
 struct Sprite {
+    bool enabled = true;          // a disabled sprite draws nothing and has empty bounds
     std::string image;            // texture name (assets), empty = a plain quad
     Vec2 size{1, 1};              // world units at scale 1
     Color color{1, 1, 1, 1};

@@ -81,16 +81,19 @@ void Engine::behaviour_attached(Behaviour& b) {
 }
 
 namespace {
-// Sounds and particle effects marked so start when their object becomes active.
+// Sounds and particle effects marked so start when their object becomes
+// active, after its behaviours' awake: an object that destroys or
+// deactivates itself there is never heard or seen.
 void play_on_awake(GameObject& o) {
+    if (o.destroying() || !o.active_in_hierarchy()) return;
     if (auto* a = o.get<AudioSource>(); a && a->play_on_awake) a->play();
     if (auto* p = o.get<ParticleSystem>(); p && p->play_on_awake) p->play();
 }
 }  // namespace
 
 void Engine::wake(GameObject& o) {
-    play_on_awake(o);
     for (size_t i = 0; i < o.behaviours_.size(); ++i) wake_behaviour(*o.behaviours_[i]);
+    play_on_awake(o);
 }
 
 void Engine::wake_behaviour(Behaviour& b) {
@@ -134,7 +137,6 @@ void Engine::activation_changed(GameObject& o) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (g != &o && !g->active_) continue;  // its own state keeps its subtree as it was
-        if (active) play_on_awake(*g);
         for (size_t i = 0; i < g->behaviours_.size(); ++i) {
             Behaviour& b = *g->behaviours_[i];
             if (active) {
@@ -147,6 +149,7 @@ void Engine::activation_changed(GameObject& o) {
                 }
             }
         }
+        if (active) play_on_awake(*g);
         for (GameObject* c : g->children_) stack.push_back(c);
     }
 }
@@ -290,7 +293,7 @@ void Engine::step(float dt) {
     }
     if (steps == 8) physics_accum_ = 0;  // a long stall: don't spiral
 
-    route_pointer();
+    route_pointer(steps > 0);
     update_behaviours();
     run_scheduler();
     guarded([&] { tweens_.update(dt); });
@@ -313,7 +316,11 @@ void Engine::update_behaviours() {
 
 // ---------------------------------------------------------------- physics
 
-void Engine::physics_step() {
+void Engine::physics_step() { test_contacts(true); }
+
+// This step's overlaps against the last's: leaves, then enters, then (on a
+// physics step) stays, each in the order the pairs were found.
+void Engine::test_contacts(bool with_stays) {
     struct Entry {
         GameObject* o;
         Bounds b;
@@ -360,6 +367,7 @@ void Engine::physics_step() {
         deliver(a, b, [](Behaviour& x, GameObject& other) { x.on_trigger_exit(other); });
     for (auto& [a, b] : entered)
         deliver(Handle<GameObject>(a), Handle<GameObject>(b), [](Behaviour& x, GameObject& other) { x.on_trigger_enter(other); });
+    if (!with_stays) return;
     for (auto& [a, b] : stayed)
         deliver(Handle<GameObject>(a), Handle<GameObject>(b), [](Behaviour& x, GameObject& other) { x.on_trigger_stay(other); });
 }
@@ -463,7 +471,7 @@ GameObject* Engine::pick(Vec2 screen) const {
     return best;
 }
 
-void Engine::route_pointer() {
+void Engine::route_pointer(bool contacts_current) {
     Vec2 at = input_.pointer;
     if (input_.pointer_down) {
         Vec3 p = screen_to_world({at.x, at.y, 0});
@@ -493,6 +501,10 @@ void Engine::route_pointer() {
         if (GameObject* o = pressed_.get()) for_each_behaviour(*o, [](Behaviour& b) { b.on_pointer_drag(); });
     }
     if (input_.pointer_up) {
+        // A drop counts where the child saw it: a release in a frame without
+        // a physics step first tests the contacts as they stand (enters and
+        // leaves only, so stays stay one per physics step).
+        if (pressed_ && !contacts_current) test_contacts(false);
         if (GameObject* o = pressed_.get()) for_each_behaviour(*o, [](Behaviour& b) { b.on_pointer_up(); });
         pressed_ = {};
         if (GameObject* u = ui_pressed_.get()) {
@@ -521,7 +533,7 @@ void Engine::route_pointer() {
 
 void Engine::invoke_later(Behaviour& b, std::string op, float delay) {
     Timed t;
-    t.wake = float(clock_ + std::max(0.0f, delay));
+    t.wake = clock_ + double(std::max(0.0f, delay));
     t.seq = ++timed_seq_;
     t.owner = Handle<Behaviour>(&b);
     t.op = std::move(op);
@@ -532,15 +544,19 @@ void Engine::start_routine(Behaviour& b, Routine r) {
     if (!r.valid()) return;
     auto shared = std::make_shared<Routine>(std::move(r));
     Handle<Behaviour> owner(&b);
+    uint64_t epoch = b.routine_epoch_;
     guarded([&] { shared->resume(); });
-    schedule_routine(owner, shared);
+    schedule_routine(owner, shared, epoch);
 }
 
-void Engine::schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r) {
-    if (!owner || r->done()) return;
+// A routine goes on only while no stop_routines() has come since it was
+// started, from its own body included.
+void Engine::schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r, uint64_t epoch) {
+    if (!owner || r->done() || owner->routine_epoch_ != epoch) return;
     Timed t;
     t.seq = ++timed_seq_;
     t.owner = owner;
+    t.epoch = epoch;
     t.routine = std::move(r);
     Wait w = t.routine->wait();
     switch (w.kind) {
@@ -549,18 +565,21 @@ void Engine::schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> 
             next_frame_.push_back(std::move(t));
             break;
         case WaitKind::GameSeconds:
-            t.wake = float(clock_ + std::max(0.0f, w.seconds));
+            t.wake = clock_ + double(std::max(0.0f, w.seconds));
             game_timed_.push(std::move(t));
             break;
         case WaitKind::RealSeconds:
             t.real = true;
-            t.wake = float(real_clock_ + std::max(0.0f, w.seconds));
+            t.wake = real_clock_ + double(std::max(0.0f, w.seconds));
             real_timed_.push(std::move(t));
             break;
     }
 }
 
 void Engine::stop_routines(Behaviour& b) {
+    // Entries the scheduler has already taken out for this pass see the new
+    // epoch and are dropped there; the queues are cleared of the rest now.
+    ++b.routine_epoch_;
     auto drop = [&b](std::priority_queue<Timed, std::vector<Timed>, Later>& q) {
         std::vector<Timed> keep;
         while (!q.empty()) {
@@ -581,9 +600,9 @@ void Engine::run_timed(Timed& t) {
     Behaviour* b = t.owner.get();
     if (!b || b->destroying_) return;
     if (t.routine) {
-        if (!b->object().active_in_hierarchy()) return;
+        if (t.epoch != b->routine_epoch_ || !b->object().active_in_hierarchy()) return;
         guarded([&] { t.routine->resume(); });
-        schedule_routine(t.owner, t.routine);
+        schedule_routine(t.owner, t.routine, t.epoch);
     } else {
         ensure_started(*b);
         if (t.owner && !b->invoke(t.op))
@@ -602,7 +621,7 @@ void Engine::run_scheduler() {
     }
     auto drain = [&](std::priority_queue<Timed, std::vector<Timed>, Later>& q, double now) {
         std::vector<Timed> later;
-        while (!q.empty() && double(q.top().wake) <= now + 1e-6) {
+        while (!q.empty() && q.top().wake <= now + 1e-6) {
             Timed t = q.top();
             q.pop();
             if (t.seq > last) {

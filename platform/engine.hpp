@@ -10,7 +10,9 @@
 //      stay and exit, by comparing this step's overlaps with the last's;
 //   4. pointer: the engine's UI buttons, then press / drag / release on
 //      colliders (a press goes to the topmost collider under the pointer:
-//      highest sorting order, then nearest the camera);
+//      highest sorting order, then nearest the camera); a release in a frame
+//      without a physics step first tests contacts as they stand (enter and
+//      exit, no stay), so a drop counts where it was let go;
 //   5. update of every enabled behaviour of every active object (one added
 //      during this frame waits for the next: its start, then its update);
 //   6. delayed calls and routines whose time has come;
@@ -181,7 +183,8 @@ private:
     void activation_changed(GameObject& o);
     void behaviour_enabled_changed(Behaviour& b);
     void physics_step();
-    void route_pointer();
+    void test_contacts(bool with_stays);
+    void route_pointer(bool contacts_current);
     void update_behaviours();
     void run_scheduler();
     void animate(float dt);
@@ -224,13 +227,14 @@ private:
     std::map<std::string, Material> materials_;
 
     struct Timed {
-        float wake = 0;
+        double wake = 0;                        // on the double clock: no drift late in a run
         bool real = false;
         uint64_t seq = 0;
         Handle<Behaviour> owner;
         std::string op;                         // a delayed call, or
         std::shared_ptr<Routine> routine;       // a routine to resume
         bool frame_wait = false;
+        uint64_t epoch = 0;                     // the owner's routine epoch when scheduled
     };
     struct Later {
         bool operator()(const Timed& a, const Timed& b) const {
@@ -245,7 +249,7 @@ private:
     double real_clock_ = 0;
     uint64_t loading_generation_ = 0;  // while a scene loads, find() sees only its objects
     uint64_t generation_ = 0;
-    void schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r);
+    void schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r, uint64_t epoch);
     void run_timed(Timed& t);
     bool load_from(const std::string& data_dir, const std::string& name);
     void discard_generation(uint64_t gen);

@@ -107,6 +107,11 @@ void GameObject::rotate(Vec3 by, Space) {
     local_euler_ += by;
 }
 
+void GameObject::translate(Vec3 by, Space space) {
+    if (space == Space::Self) by = rotate_z(by, euler().z);
+    set_position(position() + by);
+}
+
 Vec3 GameObject::right() const { return rotate_z({1, 0, 0}, euler().z); }
 
 Vec3 GameObject::transform_point(Vec3 local) const { return transform_point_of(this, local); }
@@ -149,6 +154,81 @@ Bounds GameObject::collider_bounds() const {
     return b;
 }
 
+namespace {
+// Corners (x0, y0) and (x1, y1) in the object's space to an axis-aligned world box.
+Bounds world_box(const GameObject& o, float x0, float y0, float x1, float y1) {
+    Bounds b;
+    b.empty = false;
+    bool first = true;
+    for (Vec3 c : {Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x0, y1, 0}, Vec3{x1, y1, 0}}) {
+        Vec3 w = o.transform_point(c);
+        if (first) {
+            b.min = b.max = w;
+            first = false;
+            continue;
+        }
+        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
+        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
+    }
+    return b;
+}
+
+template <class Fn>
+void each_in_hierarchy(const GameObject& o, Fn fn) {
+    fn(o);
+    for (const GameObject* c : o.children()) each_in_hierarchy(*c, fn);
+}
+}  // namespace
+
+Bounds GameObject::sprite_bounds() const {
+    const Sprite* s = get<Sprite>();
+    if (!s || !s->enabled || !active_in_hierarchy() || destroying_) return {};
+    float w = s->size.x, h = s->size.y;
+    float x0 = -w / 2, x1 = w / 2, y0 = -h / 2, y1 = h / 2;
+    if (s->clipped) {
+        auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+        float cx = unit(s->clip.x), cy = unit(s->clip.y);
+        float cx1 = unit(s->clip.x + s->clip.w), cy1 = unit(s->clip.y + s->clip.h);
+        if (cx1 <= cx || cy1 <= cy) return {};
+        x0 = -w / 2 + cx * w;
+        x1 = -w / 2 + cx1 * w;
+        y0 = -h / 2 + cy * h;
+        y1 = -h / 2 + cy1 * h;
+    }
+    return world_box(*this, x0, y0, x1, y1);
+}
+
+void GameObject::play_particles() {
+    bool any = false;
+    each_in_hierarchy(*this, [&](const GameObject& o) {
+        if (ParticleSystem* p = o.get<ParticleSystem>()) {
+            p->play();
+            any = true;
+        }
+    });
+    if (!any) throw ScriptError("object \"" + name_ + "\" has no particle system, nor any of its children");
+}
+
+void GameObject::stop_particles() {
+    each_in_hierarchy(*this, [](const GameObject& o) {
+        if (ParticleSystem* p = o.get<ParticleSystem>()) p->stop();
+    });
+}
+
+bool GameObject::particles_playing() const {
+    bool playing = false;
+    each_in_hierarchy(*this, [&](const GameObject& o) {
+        if (const ParticleSystem* p = o.get<ParticleSystem>()) playing = playing || p->playing;
+    });
+    return playing;
+}
+
+Material& GameObject::shared_material() const {
+    const Sprite& s = sprite();
+    if (s.material.empty()) throw ScriptError("the sprite of \"" + name_ + "\" has no shared material");
+    return engine_->material(s.material);
+}
+
 Behaviour& GameObject::attach(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     Behaviour& ref = *b;
@@ -163,7 +243,7 @@ Behaviour* GameObject::find_behaviour(std::string_view class_name) const {
     return nullptr;
 }
 
-bool GameObject::send(std::string_view op, std::optional<int> arg) {
+bool GameObject::send_arg(std::string_view op, const OpArg& arg) {
     bool found = false;
     Handle<GameObject> self(this);
     for (size_t i = 0; i < behaviours_.size(); ++i) {

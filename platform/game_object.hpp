@@ -68,6 +68,9 @@ public:
     Vec3 lossy_scale() const;
     // Rotates by `by` degrees about the object's own axes or the world's.
     void rotate(Vec3 by, Space space = Space::Self);
+    // Moves by `by` along the object's own axes (turned with it, not scaled)
+    // or the world's.
+    void translate(Vec3 by, Space space = Space::Self);
     // The object's right axis (its local +x) in world space.
     Vec3 right() const;
     Vec3 transform_point(Vec3 local) const;
@@ -93,6 +96,21 @@ public:
 
     // World bounds of the collider; empty when it is missing, disabled or the object inactive.
     Bounds collider_bounds() const;
+    // World bounds of the sprite as drawn (its size, or the clipped part of
+    // it, scaled, turned and placed with the object; no depth: min.z = max.z
+    // = the object's z); empty when it is missing, disabled or the object inactive.
+    Bounds sprite_bounds() const;
+
+    // The particle systems of this object and all its descendants, inactive
+    // ones included: play or stop them all; playing while any of them plays.
+    // A hierarchy with no particle system is a ScriptError naming the object.
+    void play_particles();
+    void stop_particles();
+    bool particles_playing() const;
+
+    // The shared material of the sprite: its texture offset moves every
+    // sprite that names it. A ScriptError when the sprite names none.
+    Material& shared_material() const;
 
     // --- Behaviours ---
     template <class T, class... Args> T& add_behaviour(Args&&... args) {
@@ -118,7 +136,9 @@ public:
 
     // Invokes `op` on every behaviour of this object that publishes it.
     // False if none does.
-    bool send(std::string_view op, std::optional<int> arg = std::nullopt);
+    bool send(std::string_view op, std::optional<int> arg = std::nullopt) { return send_arg(op, op_arg(arg)); }
+    bool send(std::string_view op, GameObject& arg) { return send_arg(op, OpArg(&arg)); }
+    bool send_arg(std::string_view op, const OpArg& arg);
 
     // Kept when a new scene loads.
     void keep_across_scenes() { persistent_ = true; }

@@ -61,6 +61,8 @@ struct Bounds {
     bool contains_xy(float x, float y) const {
         return !empty && x >= min.x && x <= max.x && y >= min.y && y <= max.y;
     }
+    // Edges included; a box of no depth holds the points of its own z.
+    bool contains(Vec3 p) const { return contains_xy(p.x, p.y) && p.z >= min.z && p.z <= max.z; }
     bool overlaps(const Bounds& o, bool with_z) const {
         if (empty || o.empty) return false;
         if (max.x < o.min.x || o.max.x < min.x) return false;

@@ -227,11 +227,12 @@ private:
 
     void sprite(const json& v, GameObject& g, const std::string& where) {
         require_object(v, where, "sprite");
-        keys(v, {"image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection", "sliced"},
+        keys(v, {"enabled", "image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection", "sliced"},
              where, "sprite");
         Sprite& s = g.add<Sprite>();
         for (auto& [k, e] : v.items()) {
-            if (k == "image") s.image = string(e, where, "sprite.image");
+            if (k == "enabled") s.enabled = boolean(e, where, "sprite.enabled");
+            else if (k == "image") s.image = string(e, where, "sprite.image");
             else if (k == "size") s.size = vec2(e, where, "sprite.size");
             else if (k == "color") s.color = color(e, where, "sprite.color");
             else if (k == "order") s.order = integer(e, where, "sprite.order");

@@ -15,7 +15,7 @@
 //   "position": [x, y, z],            local position (z optional)
 //   "rotation": z | [x, y, z],        degrees
 //   "scale": [x, y, z] | s,
-//   "sprite":     { "image": "", "size": [w, h], "color": [r, g, b, a], "order": 0,
+//   "sprite":     { "enabled": true, "image": "", "size": [w, h], "color": [r, g, b, a], "order": 0,
 //                   "material": "", "clip": [x, y, w, h], "tiled": false, "tile": [w, h],
 //                   "collection": ["name", ...],
 //                   "sliced": { "image_size": [w, h], "border": [left, bottom, right, top] } },

@@ -245,18 +245,18 @@ private:
         Input& in = w->engine_.input();
         float x = w->cx(e->clientX), y = w->cy(e->clientY);
         switch (type) {
+        // Any button presses; the press lasts until the last one is up.
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (e->button != 0) return EM_FALSE;
-            w->mouse_held_ = true;
-            w->mapper_.mouse_down(in, x, y);
+            w->mouse_buttons_ |= 1u << (e->button & 31);
+            w->mapper_.mouse_down(in, x, y, e->button);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (w->mouse_held_) w->mapper_.mouse_move(in, x, y);
+            if (w->mouse_buttons_) w->mapper_.mouse_move(in, x, y);
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
-            if (e->button != 0 || !w->mouse_held_) return EM_FALSE;
-            w->mouse_held_ = false;
-            w->mapper_.mouse_up(in, x, y);
+            if (!(w->mouse_buttons_ & (1u << (e->button & 31)))) return EM_FALSE;
+            w->mouse_buttons_ &= ~(1u << (e->button & 31));
+            w->mapper_.mouse_up(in, x, y, e->button);
             return EM_TRUE;
         default: return EM_FALSE;
         }
@@ -273,7 +273,7 @@ private:
 
     static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* self) {
         auto* w = static_cast<WebWindow*>(self);
-        w->mouse_held_ = false;
+        w->mouse_buttons_ = 0;
         w->mapper_.release_all(w->engine_.input());
         return EM_FALSE;
     }
@@ -283,7 +283,7 @@ private:
         w->hidden_ = e->hidden != 0;
         w->audio_.pause(w->hidden_ || w->portrait_);
         if (w->hidden_) {
-            w->mouse_held_ = false;
+            w->mouse_buttons_ = 0;
             w->mapper_.release_all(w->engine_.input());
         }
         w->last_ms_ = 0;   // no game time passes while hidden
@@ -334,7 +334,7 @@ private:
     int buffer_w_ = 0, buffer_h_ = 0;
     bool portrait_ = false;
     bool hidden_ = false;
-    bool mouse_held_ = false;
+    unsigned mouse_buttons_ = 0;   // buttons pressed on the canvas and not yet up
     bool first_frame_ = false;
 };
 

@@ -11,7 +11,7 @@ void DrawList::build(const Engine& engine) {
     for (const auto& owned : engine.objects()) {
         const GameObject& o = *owned;
         if (o.destroying() || !o.active_in_hierarchy()) continue;
-        if (const Sprite* s = o.get<Sprite>(); s && s->color.clamped().a > 0)
+        if (const Sprite* s = o.get<Sprite>(); s && s->enabled && s->color.clamped().a > 0)
             items_.push_back({DrawItem::Kind::Sprite, s->order, &o});
         if (const ParticleSystem* p = o.get<ParticleSystem>())
             items_.push_back({DrawItem::Kind::Particles, p->order, &o});

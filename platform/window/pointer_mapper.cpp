@@ -29,9 +29,19 @@ void PointerMapper::primary_release(Input& in) {
     primary_ = Primary::None;
 }
 
-void PointerMapper::mouse_down(Input& in, float x, float y) {
+namespace {
+uint32_t button_bit(int button) { return button >= 0 && button < 32 ? 1u << button : 1u << 31; }
+}  // namespace
+
+void PointerMapper::mouse_down(Input& in, float x, float y, int button) {
+    if (primary_ == Primary::Mouse) {
+        // Another button joins the press (unless its release already came this frame).
+        if (!mouse_up_pending_) mouse_buttons_ |= button_bit(button);
+        return;
+    }
     if (primary_ != Primary::None) return;
     primary_ = Primary::Mouse;
+    mouse_buttons_ = button_bit(button);
     in.press(view_.to_engine(x, y));
 }
 
@@ -40,9 +50,11 @@ void PointerMapper::mouse_move(Input& in, float x, float y) {
     in.move(view_.to_engine(x, y));
 }
 
-void PointerMapper::mouse_up(Input& in, float x, float y) {
-    if (primary_ != Primary::Mouse) return;
+void PointerMapper::mouse_up(Input& in, float x, float y, int button) {
+    if (primary_ != Primary::Mouse || mouse_up_pending_) return;
+    mouse_buttons_ &= ~button_bit(button);
     in.move(view_.to_engine(x, y));
+    if (mouse_buttons_) return;   // another button still holds the press
     if (in.pointer_down) mouse_up_pending_ = true;
     else primary_release(in);
 }
@@ -104,6 +116,7 @@ void PointerMapper::release_all(Input& in) {
         if (Touch* t = touch_of(in, f.index)) t->phase = TouchPhase::Cancelled;
     fingers_.clear();
     mouse_up_pending_ = false;
+    mouse_buttons_ = 0;
     if (primary_ != Primary::None) primary_release(in);
 }
 

@@ -3,7 +3,9 @@
 // come in the window's drawable pixels (origin top left) and are mapped
 // through the letterbox into engine screen pixels.
 //
-// The mouse, or the first finger down, drives the primary pointer; every
+// The mouse, or the first finger down, drives the primary pointer. Any mouse
+// button presses (a small child presses whichever is under the hand); the
+// press ends when the last button held is let go. Every
 // finger is also a touch, so several fingers reach several sprite buttons at
 // once. Touches that the system also reports as mouse events must be given
 // to the finger calls only (the caller drops the synthetic mouse events), so
@@ -26,9 +28,10 @@ public:
     // Call before the frame's events: applies releases held back from the last frame.
     void begin_frame(Input& in);
 
-    void mouse_down(Input& in, float x, float y);
+    // `button` numbers the mouse button (0 to 31, as the backend counts them).
+    void mouse_down(Input& in, float x, float y, int button = 0);
     void mouse_move(Input& in, float x, float y);
-    void mouse_up(Input& in, float x, float y);
+    void mouse_up(Input& in, float x, float y, int button = 0);
 
     void finger_down(Input& in, int64_t id, float x, float y);
     void finger_move(Input& in, int64_t id, float x, float y);
@@ -51,6 +54,7 @@ private:
     Primary primary_ = Primary::None;
     int64_t primary_finger_ = 0;
     bool mouse_up_pending_ = false;
+    uint32_t mouse_buttons_ = 0;   // buttons held in the mouse's press
     std::map<int64_t, Finger> fingers_;
 };
 

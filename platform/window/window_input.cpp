@@ -56,12 +56,10 @@ WindowRequest WindowInput::handle(const SDL_Event& e, Input& in) {
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.back_released = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            mapper_.mouse_down(in, px(e.button.x), py(e.button.y));
+        if (e.button.which != SDL_TOUCH_MOUSEID) mapper_.mouse_down(in, px(e.button.x), py(e.button.y), e.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            mapper_.mouse_up(in, px(e.button.x), py(e.button.y));
+        if (e.button.which != SDL_TOUCH_MOUSEID) mapper_.mouse_up(in, px(e.button.x), py(e.button.y), e.button.button);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) mapper_.mouse_move(in, px(e.motion.x), py(e.motion.y));

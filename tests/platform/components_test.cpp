@@ -41,6 +41,42 @@ TEST_F(Components, PlayOnAwakeStartsWhenTheObjectFirstBecomesActiveAndASoundEnds
     EXPECT_EQ(hidden.plays, 1u);
 }
 
+// Takes its object out in awake, as a second copy of the background music does.
+class Newcomer : public Behaviour {
+public:
+    const char* class_name() const override { return "Newcomer"; }
+    void awake() override {
+        heard_in_awake = object().audio().playing;
+        if (object().name().starts_with("copy")) object().destroy();
+    }
+    bool heard_in_awake = true;
+};
+
+TEST_F(Components, PlayOnAwakeComesAfterTheObjectsAwakeAndNotAtAllWhenItDestroyedItself) {
+    registry.add<Newcomer>("Newcomer");
+    ASSERT_TRUE(load_fixture("music", R"({"objects": [
+        {"name": "music", "audio": {"clip": "song", "length": 9, "play_on_awake": true},
+         "behaviours": [{"class": "Newcomer"}]},
+        {"name": "copy", "audio": {"clip": "song", "length": 9, "play_on_awake": true},
+         "behaviours": [{"class": "Newcomer"}]},
+        {"name": "later", "active": false, "children": [
+            {"name": "copy2", "audio": {"clip": "song", "length": 9, "play_on_awake": true},
+             "behaviours": [{"class": "Newcomer"}]}]}]})"))
+        << engine.last_load_error();
+    GameObject& music = *engine.find("music");
+    GameObject& copy = *engine.find("copy");
+    EXPECT_FALSE(music.get_behaviour<Newcomer>()->heard_in_awake) << "awake comes first";
+    EXPECT_TRUE(music.audio().playing);
+    EXPECT_EQ(copy.audio().plays, 0u) << "a copy that destroyed itself in awake is never heard";
+    GameObject& later = *engine.find("later");
+    later.set_active(true);  // the same when it first becomes active later
+    EXPECT_EQ(later.child(0)->audio().plays, 0u);
+    frames(1);
+    EXPECT_EQ(engine.find("copy"), nullptr);
+    EXPECT_EQ(engine.find("copy2"), nullptr);
+    EXPECT_TRUE(music.audio().playing);
+}
+
 TEST_F(Components, AnAnimatorStateAnimatesItsChildCallsItsEventOnceAndRebindRestoresTheDefaults) {
     ASSERT_TRUE(load_fixture("anim", R"({"objects": [
         {"name": "crane", "behaviours": [{"class": "DemoZone"}],

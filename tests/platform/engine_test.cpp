@@ -8,6 +8,7 @@
 
 #include "platform/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/probe.hpp"
 
 namespace sc {
 namespace {
@@ -15,67 +16,8 @@ namespace {
 using test::EngineTest;
 using test::kFrame;
 
-// Records every hook it receives, by name, into a shared journal.
-class Probe : public Behaviour {
-public:
-    explicit Probe(std::vector<std::string>& journal, std::string id = "p") : j_(journal), id_(std::move(id)) {}
-    const char* class_name() const override { return "Probe"; }
-    void awake() override { note("awake"); }
-    void on_enable() override { note("enable"); }
-    void on_disable() override { note("disable"); }
-    void start() override { note("start"); }
-    void update() override { note("update"); }
-    void on_trigger_enter(GameObject& o) override { note("enter " + o.name()); }
-    void on_trigger_stay(GameObject& o) override { note("stay " + o.name()); }
-    void on_trigger_exit(GameObject& o) override { note("exit " + o.name()); }
-    void on_pointer_down() override { note("down"); }
-    void on_pointer_drag() override { note("drag"); }
-    void on_pointer_up() override { note("up"); }
-    void on_destroy() override { note("destroy"); }
-    const Operations& operations() const override {
-        static const Operations ops = Operations{}.add("ping", &Probe::ping).add("count", &Probe::count);
-        return ops;
-    }
-    void ping() { note("ping"); }
-    void count(int n) { note("count " + std::to_string(n)); }
-
-    int tally(const std::string& what) const {
-        int n = 0;
-        for (auto& e : j_)
-            if (e == id_ + ":" + what) ++n;
-        return n;
-    }
-
-private:
-    void note(const std::string& s) { j_.push_back(id_ + ":" + s); }
-    std::vector<std::string>& j_;
-    std::string id_;
-};
-
-class Frame : public EngineTest {
-protected:
-    GameObject& camera() {
-        GameObject& cam = engine.create_object("Main Camera");
-        cam.set_tag("MainCamera");
-        cam.set_position({0, 0, -10});
-        cam.add<Camera>();
-        return cam;
-    }
-    GameObject& box(const std::string& name, Vec3 at, bool trigger = false, int order = 0) {
-        GameObject& o = engine.create_object(name);
-        o.set_position(at);
-        auto& c = o.add<Collider>();
-        c.size = {1, 1, 0};
-        c.trigger = trigger;
-        o.add<Sprite>().order = order;
-        return o;
-    }
-    Vec2 screen(Vec3 world) {
-        Vec3 s = engine.world_to_screen(world);
-        return {s.x, s.y};
-    }
-    std::vector<std::string> journal;
-};
+using test::Frame;
+using test::Probe;
 
 TEST_F(Frame, StartRunsOnceBeforeFirstUpdateAfterAwakeAndEnable) {
     GameObject& o = engine.create_object("o");
@@ -249,6 +191,20 @@ TEST_F(Frame, OperationsAreInvokedByNameWithAnOptionalArgument) {
     EXPECT_FALSE(o.send("nothing"));
     EXPECT_EQ(p.tally("count 3"), 1);
     EXPECT_EQ(p.tally("count 0"), 1);
+
+    GameObject& item = engine.create_object("item");
+    EXPECT_TRUE(o.send("take", item));
+    EXPECT_TRUE(p.invoke("take", item));
+    EXPECT_TRUE(o.send("ping", item)) << "an operation without an argument ignores one";
+    EXPECT_EQ(p.tally("take item"), 2);
+    EXPECT_EQ(p.tally("ping"), 1);
+    // The wrong kind of argument is the caller's fault, logged with the operation's name.
+    EXPECT_TRUE(o.send("take"));
+    EXPECT_TRUE(o.send("take", 2));
+    EXPECT_TRUE(o.send("count", item));
+    EXPECT_EQ(p.tally("take item"), 2);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "error: operation \"take\" needs an object"), 2);
+    EXPECT_TRUE(log.contains("error: operation \"count\" takes a number, not an object"));
 }
 
 // A behaviour whose routine re-arms itself and whose callbacks start more routines.

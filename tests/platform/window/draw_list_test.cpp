@@ -55,6 +55,7 @@ TEST_F(DrawListTest, LeavesOutWhatCannotBeSeen) {
     GameObject& child = sprite("child", 0);
     child.set_parent(&parent);
     sprite("gone", 0).destroy();
+    sprite("disabled", 0).sprite().enabled = false;
     GameObject& empty = engine.create_object("empty_text");
     empty.add<Text>();
     EXPECT_EQ(drawn(), (std::vector<std::string>{"shown", "above_one"}));

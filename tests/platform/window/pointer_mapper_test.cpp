@@ -55,6 +55,36 @@ TEST_F(PointerMapperTest, AClickWithinOneFrameIsSeenAsAPressThenARelease) {
     EXPECT_TRUE(in.touches.empty());
 }
 
+TEST_F(PointerMapperTest, AnyMouseButtonPressesAndThePressEndsWithTheLastButtonUp) {
+    struct Case {
+        const char* what;
+        int first, second;
+    };
+    for (Case c : {Case{"right", 2, -1}, Case{"middle", 1, -1}, Case{"left, then right joins", 0, 2},
+                   Case{"right, then left joins", 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        map.mouse_down(in, 640, 360, c.first);
+        EXPECT_TRUE(in.pointer_down);
+        next_frame();
+        if (c.second >= 0) {
+            map.mouse_down(in, 640, 360, c.second);
+            EXPECT_FALSE(in.pointer_down) << "a second button is part of the same press";
+            map.mouse_up(in, 600, 300, c.first);
+            EXPECT_TRUE(in.pointer_held) << "the other button still holds it";
+            EXPECT_FALSE(in.pointer_up);
+            EXPECT_NEAR(in.pointer.x, 900, 1e-3f) << "the pointer follows the release";
+            EXPECT_NEAR(in.pointer.y, 630, 1e-3f);
+            next_frame();
+            map.mouse_up(in, 600, 300, c.second);
+        } else {
+            map.mouse_up(in, 600, 300, c.first);
+        }
+        EXPECT_TRUE(in.pointer_up);
+        EXPECT_FALSE(in.pointer_held);
+        next_frame();
+    }
+}
+
 TEST_F(PointerMapperTest, EveryFingerIsATouchAndTheFirstDrivesThePointer) {
     map.finger_down(in, 1001, 320, 360);
     map.finger_down(in, 1002, 960, 360);

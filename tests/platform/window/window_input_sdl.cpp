@@ -114,13 +114,20 @@ TEST_F(WindowInputTest, TwoFingersAreTwoTouchesAndTheFirstDrivesThePointer) {
     EXPECT_EQ(in.pointer, (Vec2{480, 540}));
 }
 
-TEST_F(WindowInputTest, OnlyTheLeftButtonIsThePointer) {
-    send(mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
-    next_frame();
+TEST_F(WindowInputTest, AnyButtonIsThePointerUntilTheLastIsUp) {
     send(mouse(SDL_MOUSEBUTTONDOWN, 640, 360, 0, SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(in.pointer_down) << "a right button presses";
+    next_frame();
+    send(mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
     send(mouse(SDL_MOUSEBUTTONUP, 640, 360, 0, SDL_BUTTON_RIGHT));
-    EXPECT_TRUE(in.pointer_held) << "a right click must not drop what the left button holds";
+    EXPECT_TRUE(in.pointer_held) << "the left button still holds the press";
     EXPECT_FALSE(in.pointer_up);
+    next_frame();
+    send(mouse(SDL_MOUSEBUTTONUP, 640, 360));
+    EXPECT_TRUE(in.pointer_up);
+    next_frame();
+    send(mouse(SDL_MOUSEBUTTONDOWN, 640, 360, 0, SDL_BUTTON_MIDDLE));
+    EXPECT_TRUE(in.pointer_down);
 }
 
 TEST_F(WindowInputTest, KeysAndWindowEvents) {
