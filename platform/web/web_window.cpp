@@ -296,7 +296,7 @@ private:
     static EM_BOOL on_context_lost(int, const void*, void* self) {
         auto* w = static_cast<WebWindow*>(self);
         w->renderer_.reset();
-        w->mouse_held_ = false;
+        w->mouse_buttons_ = 0;
         w->mapper_.release_all(w->engine_.input());
         w->audio_.pause(true);
         w->last_ms_ = 0;
