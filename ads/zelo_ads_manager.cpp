@@ -175,9 +175,20 @@ std::string ZeloAdsManager::more_fun_link(AccountName account) {
     return kSearchPrefix + percent_encode(std::string("pub:") + account_display_name(account));
 }
 
+// A link that would lead to a broken store page is not offered: the
+// setting that is missing is named in the debug log instead.
+static void warn_missing(const std::string& what) {
+    if (Engine* e = Engine::current()) e->log().write("warning: " + what);
+}
+
 void ZeloAdsManager::RateUs() {
     LinkOpener* links = services().links;
-    if (links) links->open(rating_link(GooglePackageLoc));
+    if (!links) return;
+    if (GooglePackageLoc.empty()) {
+        warn_missing("no rating link: the ads manager's GooglePackage is empty");
+        return;
+    }
+    links->open(rating_link(GooglePackageLoc));
 }
 
 void ZeloAdsManager::LoadMoreFun() {
@@ -185,6 +196,10 @@ void ZeloAdsManager::LoadMoreFun() {
     if (!links) return;
     for (size_t i = 0; i < kAccounts.size(); ++i) {
         if (AccountNameLoc == kAccounts[i].enum_name) {
+            if (std::string_view(kAccounts[i].display_name).empty()) {
+                warn_missing(std::string("no store search: the publisher name of ") + kAccounts[i].enum_name + " is empty");
+                return;
+            }
             links->open(more_fun_link(AccountName(i)));
             return;
         }

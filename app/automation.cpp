@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/view.hpp"
+#include "platform/grown_ups.hpp"
+#include "platform/sound_channels.hpp"
 
 namespace sc {
 
@@ -183,6 +185,9 @@ const Automation::Command Automation::kCommands[] = {
     {"shot", &Automation::shot},
     {"screen", &Automation::screen},
     {"check-offscreen", &Automation::check_offscreen},
+    {"gate", &Automation::gate},
+    {"gate-tap", &Automation::gate_tap},
+    {"gate-answer", &Automation::gate_answer},
 };
 
 bool Automation::command(const std::string& raw) {
@@ -448,6 +453,57 @@ bool Automation::check_offscreen(const Line& l) {
                     " reaches x " + num(float(c.x - wide.half_w)) + " to " + num(float(c.x + wide.half_w)) + ", y " +
                     num(float(c.y - tall.half_h)) + " to " + num(float(c.y + tall.half_h)));
     }
+    return true;
+}
+
+namespace {
+GrownUps* grown_ups_up(const Engine& engine) { return dynamic_cast<GrownUps*>(engine.overlay_up()); }
+}  // namespace
+
+bool Automation::gate(const Line& l) {
+    if (l.w.size() != 1) return fail("usage: gate");
+    GrownUps* g = grown_ups_up(engine_);
+    if (!g) {
+        out_ << "gate closed\n";
+    } else if (g->mode() == GrownUps::Mode::Gate) {
+        out_ << "gate question " << g->question() << "\n";
+    } else {
+        out_ << "gate sound";
+        for (SoundChannel c : {SoundChannel::Music, SoundChannel::Voices, SoundChannel::Effects})
+            out_ << " " << (c == SoundChannel::Music ? "music" : c == SoundChannel::Voices ? "voices" : "effects") << "="
+                 << (channel_on(engine_.settings(), c) ? "on" : "off");
+        out_ << "\n";
+    }
+    return true;
+}
+
+// A press on the box's centre for a frame, then the release.
+bool Automation::tap_box(const std::string& name) {
+    Overlay* up = engine_.overlay_up();
+    if (!up) return fail("gate-tap " + name + ": the gate is not up");
+    for (const OverlayBox& b : up->boxes(engine_.screen_width(), engine_.screen_height()))
+        if (b.name == name) {
+            engine_.input().press(b.centre());
+            frame();
+            engine_.input().release();
+            frame();
+            return true;
+        }
+    return fail("gate-tap: the gate has no \"" + name + "\" now");
+}
+
+bool Automation::gate_tap(const Line& l) {
+    if (l.w.size() != 2) return fail("usage: gate-tap BOX");
+    return tap_box(l.w[1]);
+}
+
+bool Automation::gate_answer(const Line& l) {
+    if (l.w.size() != 1) return fail("usage: gate-answer");
+    GrownUps* g = grown_ups_up(engine_);
+    if (!g || g->mode() != GrownUps::Mode::Gate) return fail("gate-answer: no question is showing");
+    std::vector<int> digits = g->answer();
+    for (int d : digits)
+        if (!tap_box(std::to_string(d))) return false;
     return true;
 }
 

@@ -24,6 +24,10 @@
 //   screen WxH              the screen's size from now on (its shape sets the view)
 //   check-offscreen NAME... fail unless nothing of each object shows in any view of the
 //                           camera where it stands now, from 4:3 to 21:9 (platform/view.hpp)
+//   gate                    print the grown-ups' gate: "gate closed", "gate question TEXT"
+//                           or "gate sound music=on|off voices=on|off effects=on|off"
+//   gate-tap BOX            tap a part of the gate (a digit 1-9, close, music, voices, effects)
+//   gate-answer             tap the digits the gate's question asks for, in order
 // MAX defaults to 30 s of game time; past it the run fails.
 // TARGET: an object name, tag:TAG (first active object with the tag), or X Y in world units.
 // Seconds are at most 86400 and coordinates at most 1e6 either way; larger
@@ -105,6 +109,10 @@ private:
     bool shot(const Line& l);
     bool screen(const Line& l);
     bool check_offscreen(const Line& l);
+    bool gate(const Line& l);
+    bool gate_tap(const Line& l);
+    bool gate_answer(const Line& l);
+    bool tap_box(const std::string& name);
     static const Command kCommands[];
 
     Engine& engine_;

@@ -14,6 +14,7 @@
 #include "ads/zelo_ads_manager.hpp"
 // --- frontend ---
 #include "frontend/mainmenu.hpp"
+#include "frontend/parents_button.hpp"
 #include "frontend/scene1.hpp"
 // --- scenes ---
 #include "scenes/job1/drag_mix_ingredients.hpp"
@@ -56,6 +57,7 @@ Registry game_registry() {
     r.add<ZeloAdsManager>("ZeloAdsManager");
     // --- frontend ---
     r.add<mainmenu>("mainmenu");
+    r.add<ParentsButton>("ParentsButton");
     r.add<scene1>("scene1");
     // --- scenes ---
     r.add<drag2>("drag2");

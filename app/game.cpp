@@ -24,8 +24,10 @@ std::string Game::default_data_dir() { return SC_DATA_DIR; }
 Game::Game(const GameOptions& options)
     : settings(options.settings_path, [](const std::string& w) { std::cerr << "warning: " << w << "\n"; }),
       registry(game_registry()),
+      grown_ups(settings, log, options.seed),
       engine(config_for(options), log, settings, registry) {
-    engine.ads() = AdServices{&display_ads, &video_ads, &links};
+    engine.ads() = AdServices{&display_ads, &video_ads, &gated_links};
+    engine.add_overlay(&grown_ups);
 }
 
 }  // namespace sc

@@ -1,6 +1,7 @@
 #pragma once
-// The whole game put together: log, settings, behaviour registry, engine and
-// the offline ad and link adapters. The executable and the in-process tests
+// The whole game put together: log, settings, behaviour registry, engine,
+// the offline ad and link adapters and the grown-ups' gate in front of every
+// link (and of the parents' sound settings). The executable and the in-process tests
 // both start the game through this.
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
+#include "platform/grown_ups.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/settings.hpp"
@@ -29,7 +31,9 @@ public:
     Registry registry;
     OfflineDisplayAds display_ads{log};
     OfflineVideoAds video_ads{log};
-    RecordingLinkOpener links{log};
+    RecordingLinkOpener links{log};    // what was opened, after the gate
+    GrownUps grown_ups;
+    GatedLinkOpener gated_links{links, grown_ups};
     Engine engine;
 
     static std::string default_data_dir();

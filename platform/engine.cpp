@@ -272,7 +272,24 @@ void Engine::unload_scene() {
 
 // ---------------------------------------------------------------- frame
 
+void Engine::add_overlay(Overlay* overlay) {
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+}
+
+void Engine::remove_overlay(Overlay* overlay) { std::erase(overlays_, overlay); }
+
+Overlay* Engine::overlay_up() const {
+    for (Overlay* o : overlays_)
+        if (o->up()) return o;
+    return nullptr;
+}
+
 void Engine::step(float dt) {
+    if (Overlay* o = overlay_up()) {
+        guarded([&] { o->step(*this, input_); });
+        input_.end_frame();
+        return;
+    }
     if (dt < 0) dt = 0;
     clock_ += dt;
     real_clock_ += dt;

@@ -20,6 +20,9 @@
 //   8. sprite animations, animators, audio and particle timing;
 //   9. end of frame: destroyed behaviours and objects go; a requested scene
 //      loads; the input's one-frame flags clear.
+// While an overlay is up (platform/overlay.hpp: the grown-ups' gate), the
+// frame is its alone: it gets the input, and none of the above happens, so
+// the game holds still behind it.
 // Every call into game code is guarded: a ScriptError is written to the
 // debug log and that handler stops; the frame goes on.
 
@@ -40,6 +43,7 @@
 #include "platform/input.hpp"
 #include "platform/itween.hpp"
 #include "platform/log.hpp"
+#include "platform/overlay.hpp"
 #include "platform/random.hpp"
 #include "platform/registry.hpp"
 #include "platform/settings.hpp"
@@ -125,6 +129,14 @@ public:
     ITweener& itweens() { return itweens_; }
     Log& log() { return log_; }
     Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+
+    // --- Overlays (platform/overlay.hpp) ---
+    // Not owned; the first one up takes the frame.
+    void add_overlay(Overlay* overlay);
+    void remove_overlay(Overlay* overlay);
+    Overlay* overlay_up() const;
+    const std::vector<Overlay*>& overlays() const { return overlays_; }
     Random& random() { return random_; }
     const EngineConfig& config() const { return config_; }
     AdServices& ads() { return ads_; }
@@ -200,6 +212,7 @@ private:
     Random random_;
     Time time_;
     Input input_;
+    std::vector<Overlay*> overlays_;
     Tweener tweens_;
     ITweener itweens_;
     AdServices ads_;

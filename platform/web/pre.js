@@ -208,6 +208,7 @@ var scOffline = (function () {
 scPage.locate = function (name) {
   return JSON.parse(Module.ccall('sc_web_locate', 'string', ['string'], [name]));
 };
+scPage.gate = function () { return JSON.parse(Module.ccall('sc_web_gate', 'string', [], [])); };
 scPage.scene = function () { return Module.ccall('sc_web_scene', 'string', [], []); };
 scPage.frameStats = function (reset) {
   return JSON.parse(Module.ccall('sc_web_frame_stats', 'string', ['number'], [reset ? 1 : 0]));

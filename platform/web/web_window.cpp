@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/grown_ups.hpp"
 #include "platform/web/web_storage.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/pointer_mapper.hpp"
@@ -90,7 +91,7 @@ public:
           audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
-        if (auto* links = dynamic_cast<RecordingLinkOpener*>(engine.ads().links)) {
+        if (auto* links = recording_opener(engine.ads().links)) {
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);
                 if (url.empty()) warn_("not opening link \"" + link + "\"");
@@ -111,6 +112,10 @@ public:
     // Where a world point shows on the page, in CSS pixels of the page's client area.
     Vec2 to_page(Vec3 world) const {
         Vec3 s = engine_.world_to_screen(world);
+        return screen_to_page({s.x, s.y});
+    }
+    // Where a point of the engine's screen shows on the page.
+    Vec2 screen_to_page(Vec2 s) const {
         const Letterbox& v = mapper_.view();
         float sx = float(v.width()) / float(engine_.screen_width());
         float sy = float(v.height()) / float(engine_.screen_height());
@@ -435,6 +440,34 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_frame_stats(int reset) {
                   s.interval_sum / n, s.interval_max);
     reply = buf;
     if (reset) s = FrameStats{};
+    return reply.c_str();
+}
+
+// The grown-ups' gate as the page sees it, for tests: {"mode":"closed"}, or
+// {"mode":"gate"|"sound","question":"...","answer":[d,d,d],"boxes":{"NAME":[x,y],...}}
+// with each named part's centre on the page in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_gate() {
+    using namespace sc;
+    reply = "{\"mode\":\"closed\"}";
+    if (!g_window) return reply.c_str();
+    Engine& e = g_window->engine();
+    auto* gate = dynamic_cast<GrownUps*>(e.overlay_up());
+    if (!gate) return reply.c_str();
+    std::string r = std::string("{\"mode\":\"") + (gate->mode() == GrownUps::Mode::Gate ? "gate" : "sound") +
+                    "\",\"question\":\"" + json_escape(gate->question()) + "\",\"answer\":[";
+    for (size_t i = 0; i < gate->answer().size(); ++i) r += (i ? "," : "") + std::to_string(gate->answer()[i]);
+    r += "],\"boxes\":{";
+    bool first = true;
+    for (const OverlayBox& b : gate->boxes(e.screen_width(), e.screen_height())) {
+        if (b.name.empty()) continue;
+        Vec2 p = g_window->screen_to_page(b.centre());
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s\"%s\":[%.2f,%.2f]", first ? "" : ",", json_escape(b.name).c_str(),
+                      double(p.x), double(p.y));
+        r += buf;
+        first = false;
+    }
+    reply = r + "}}";
     return reply.c_str();
 }
 

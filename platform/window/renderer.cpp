@@ -185,6 +185,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     }
     tracker_.sweep();
     if (options.show_ad_slots) draw_ad_slots(engine);
+    if (const Overlay* up = engine.overlay_up()) draw_overlay(*up, sw, sh);
     batch_.flush();
     stats_.draw_calls = batch_.draw_calls();
     if (!first_of_scene) load_one_pending();
@@ -278,14 +279,40 @@ void Renderer::draw_sliced(const Frame& f, const Projection& proj, const Sprite&
                             color, {});
 }
 
-void Renderer::draw_text(const GameObject& o, const Text& t, const Projection& proj) {
+bool Renderer::ensure_font() {
     if (!font_tried_) {
-        // Baked when a scene first shows text.
+        // Baked when text is first shown.
         font_tried_ = true;
         font_ = std::make_unique<FontAtlas>(warn_);
         if (!font_->ok()) font_.reset();
     }
-    if (!font_ || t.size <= 0) return;
+    return font_ != nullptr;
+}
+
+void Renderer::draw_overlay(const Overlay& overlay, int sw, int sh) {
+    const float edge = 6.0f * float(sh) / 1080.0f;   // the house's outline
+    auto shape = [&](float x, float y, float w, float h, Color c, float corner) {
+        batch_.add(0, {x + w / 2, y + h / 2}, {w / 2, 0}, {0, h / 2}, {}, Rgba8::from(c), {QuadMode::Shape, corner, 1});
+        ++stats_.quads;
+    };
+    for (const OverlayBox& b : overlay.boxes(sw, sh)) {
+        if (b.outline.a > 0) shape(b.x - edge, b.y - edge, b.w + 2 * edge, b.h + 2 * edge, b.outline, b.corner);
+        if (b.fill.a > 0) shape(b.x, b.y, b.w, b.h, b.fill, b.corner);
+        if (b.text.empty() || b.text_size <= 0 || !ensure_font()) continue;
+        float k = b.text_size / font_->line_height();   // engine pixels per font pixel
+        Vec2 c = b.centre();
+        Rgba8 color = Rgba8::from(b.text_color);
+        for (const FontAtlas::Placed& g : font_->layout(b.text, b.w / k)) {
+            Vec2 gc{c.x + (g.x0 + g.x1) / 2 * k, c.y + (g.y0 + g.y1) / 2 * k};
+            batch_.add(font_->texture(), gc, {(g.x1 - g.x0) / 2 * k, 0}, {0, (g.y1 - g.y0) / 2 * k},
+                       {g.u0, g.u1, g.v1, g.v0}, color, {QuadMode::Glyph, 0, 0});
+            ++stats_.quads;
+        }
+    }
+}
+
+void Renderer::draw_text(const GameObject& o, const Text& t, const Projection& proj) {
+    if (!ensure_font() || t.size <= 0) return;
     float k = t.size / font_->line_height();   // world units per font pixel
     float wrap = t.width > 0 ? t.width / k : 0;
     Frame f = frame_of(o);

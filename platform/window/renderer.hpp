@@ -39,6 +39,7 @@ namespace sc {
 
 class Engine;
 class FontAtlas;
+class Overlay;
 class GameObject;
 struct Sprite;
 struct Text;
@@ -104,6 +105,9 @@ private:
     void draw_text(const GameObject& o, const Text& t, const Projection& proj);
     void draw_particles(const Engine& engine, const GameObject& o, const ParticleSystem& ps, const Projection& proj);
     void draw_ad_slots(Engine& engine);
+    // What an overlay (the grown-ups' gate) shows, over everything.
+    void draw_overlay(const Overlay& overlay, int sw, int sh);
+    bool ensure_font();
     // Loads the next of the scene's images not loaded yet, if any.
     void load_one_pending();
     // The object's place, angle and scale, read once per item.

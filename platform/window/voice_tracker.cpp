@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.hpp"
+#include "platform/sound_channels.hpp"
 
 namespace sc {
 
@@ -30,11 +31,14 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
         // A source first seen already playing (the backend started late) joins where it is.
         bool new_play = last == plays_.end() ? a->playing : a->plays != last->second;
         auto it = voices_.find(id);
+        // A channel a parent turned off plays on, unheard, so that turning
+        // it back on is heard where the game is.
+        float volume = unit(a->volume) * channel_gain(engine.settings(), a->clip);
         if (new_play && a->playing && !a->clip.empty()) {
             if (it != voices_.end()) out.push_back(command(VoiceCommand::Kind::Stop, id));
             float offset = last == plays_.end() ? a->time : 0.0f;
-            out.push_back({VoiceCommand::Kind::Start, id, a->clip, a->loop, unit(a->volume), offset});
-            voices_[id] = {a->plays, unit(a->volume)};
+            out.push_back({VoiceCommand::Kind::Start, id, a->clip, a->loop, volume, offset});
+            voices_[id] = {a->plays, volume};
             continue;
         }
         if (it == voices_.end()) continue;
@@ -46,8 +50,8 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
             voices_.erase(it);
             continue;
         }
-        if (unit(a->volume) != v.volume) {
-            v.volume = unit(a->volume);
+        if (volume != v.volume) {
+            v.volume = volume;
             out.push_back(command(VoiceCommand::Kind::Volume, id, v.volume));
         }
     }

@@ -3,7 +3,9 @@
 // to match them: start a voice when a source's play() was called (its plays
 // counter moved), stop it when stop() was called or the object went, and
 // follow its volume. A one-shot whose data length is shorter than its sound
-// is let ring out rather than cut at the length. No sound device is needed,
+// is let ring out rather than cut at the length. A voice's volume is its
+// source's times its channel's (off when a parent turned the channel off,
+// platform/sound_channels.hpp), followed as either changes. No sound device is needed,
 // so the rules are the same for every backend.
 
 #include <cstdint>

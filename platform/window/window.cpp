@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine.hpp"
+#include "platform/grown_ups.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"
@@ -87,7 +88,7 @@ public:
           renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }) {
         render_options_.show_ad_slots = options.show_ad_slots;
         if (prefetch) renderer_.use_prefetch(std::move(prefetch));
-        if (auto* links = dynamic_cast<RecordingLinkOpener*>(engine.ads().links)) {
+        if (auto* links = recording_opener(engine.ads().links)) {
             links_ = links;
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);

@@ -236,7 +236,6 @@ TEST_F(AdsTest, StoreLinksEncodeTheIdentifiersFromSceneData) {
          "market://details?id=com.example.sitecrew", "market://search?q=pub%3AZelo%20Kids"},
         {R"("GooglePackage": "com.x&id=evil#top/../?q=1 2", "GameAccount": "ZeloApps")",
          "market://details?id=com.x%26id%3Devil%23top%2F..%2F%3Fq%3D1%202", "market://search?q=pub%3AZelo%20Apps"},
-        {"", "market://details?id=", "market://search?q=pub%3AZelo%20Games"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -249,6 +248,17 @@ TEST_F(AdsTest, StoreLinksEncodeTheIdentifiersFromSceneData) {
         EXPECT_EQ(links.opened, (std::vector<std::string>{c.rate, c.more_fun}));
         EXPECT_TRUE(log.contains(std::string("link: open ") + c.rate));
     }
+}
+
+// With no package id the store page would be broken: the rating link is not
+// opened and the missing setting is named; the search still works.
+TEST_F(AdsTest, AnEmptyPackageIdOpensNoRatingLink) {
+    start_manager(R"("GooglePackage": "", "GameAccount": "ZeloGames")");
+    ZeloAdsManager::RateUs();
+    EXPECT_TRUE(links.opened.empty());
+    EXPECT_TRUE(log.contains("warning: no rating link: the ads manager's GooglePackage is empty"));
+    ZeloAdsManager::LoadMoreFun();
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"market://search?q=pub%3AZelo%20Games"}));
 }
 
 TEST_F(AdsTest, EveryAccountHasItsOwnSearch) {

@@ -153,10 +153,45 @@ TEST_F(MainMenuTest, PrivacyPanelHoldsTheMenuAndItsCloseRearmsTheBackKey) {
     EXPECT_EQ(dialog_at(), (Vec3{0, 0, 0}));
 }
 
-TEST_F(MainMenuTest, RateOpensTheStorePage) {
+// "rate" leaves the game only through the grown-ups' gate: a right answer
+// opens the store page once; a wrong answer or the close button nothing; and
+// every opening asks something new.
+TEST_F(MainMenuTest, RateOpensTheStorePageOnlyPastTheGate) {
+    GrownUps& gate = game->grown_ups;
     run({"wait 1.2", "tap rate", "wait 0.2"});
+    ASSERT_EQ(gate.mode(), GrownUps::Mode::Gate);
+    std::string first = gate.question();
+    EXPECT_TRUE(game->links.opened.empty());
+    // The game holds still behind the gate: the spinning star does not turn.
+    float angle = obj("rate").euler().z;
+    run({"wait 0.5"});
+    EXPECT_EQ(obj("rate").euler().z, angle);
+    run({"gate-answer", "wait 0.5"});
+    EXPECT_FALSE(gate.up());
     ASSERT_EQ(game->links.opened.size(), 1u);
-    EXPECT_EQ(game->links.opened[0].rfind("market://details?id=", 0), 0u);
+    EXPECT_EQ(game->links.opened[0], "market://details?id=com.sitecrew.game");
+    EXPECT_NE(obj("rate").euler().z, angle) << "the menu goes on after the gate";
+
+    run({"tap rate", "wait 0.2", "gate-tap close", "wait 0.1"});
+    EXPECT_FALSE(gate.up());
+    EXPECT_NE(gate.question(), first);
+    run({"wait 3", "tap rate", "wait 0.2"});
+    ASSERT_TRUE(gate.up());
+    int wrong = gate.answer()[0] == 9 ? 8 : 9;
+    run({"gate-tap " + std::to_string(wrong), "wait 0.1"});
+    EXPECT_FALSE(gate.up());
+    EXPECT_EQ(game->links.opened.size(), 1u) << "a wrong answer or the close button opens nothing";
+    EXPECT_EQ(gate.openings(), 3);
+}
+
+// A child hammering the star: the first tap brings the gate, the next ones
+// land on it and close it, and then the gate stays shut for a while.
+TEST_F(MainMenuTest, HammeringTheStarOpensNoLink) {
+    run({"wait 1.2"});
+    for (int i = 0; i < 40; ++i) run({"tap rate", "wait 0.05"});
+    EXPECT_TRUE(game->links.opened.empty());
+    EXPECT_GE(game->grown_ups.openings(), 1);
+    EXPECT_LE(game->grown_ups.openings(), 3);
 }
 
 TEST_F(MainMenuTest, PlayLeavesForLevelSelectAndDisarmsTheBackKey) {
@@ -178,6 +213,33 @@ TEST_F(MainMenuTest, ReturningToTheMenuCreatesNoSecondBanner) {
     EXPECT_EQ(ad_calls("banner.create"), 1);
     EXPECT_TRUE(obj("mainmenu").get_behaviour<mainmenu>()->check);
 }
+
+// Held down in its corner, the gear leads past the gate to the sound
+// settings; what a parent turns off there stays off in the next run.
+TEST_F(MainMenuTest, AChannelTurnedOffByAParentStaysOffAfterARestart) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("sitecrew-parents-" + std::to_string(::getpid()) + ".json");
+    fs::remove(file);
+    GameOptions o = options();
+    o.settings_path = file.string();
+    for (int run_no = 0; run_no < 2; ++run_no) {
+        driver.reset();
+        game.reset();
+        GameManager::reset_for_tests();
+        ZeloAdsManager::reset_for_tests();
+        game = std::make_unique<Game>(o);
+        open("mainmenu");
+        if (run_no == 0) {
+            run({"wait 1.2", "tap parents", "wait 0.5"});
+            EXPECT_FALSE(game->grown_ups.up()) << "a tap on the gear does nothing";
+            run({"press parents", "wait 2.2", "release", "gate-answer", "gate-tap voices", "gate-tap close"});
+        }
+        EXPECT_EQ(game->settings.get("mute_voices"), 1) << "run " << run_no;
+        EXPECT_EQ(game->settings.get("mute_music"), 0) << "run " << run_no;
+    }
+    fs::remove(file);
+}
+
 
 }  // namespace
 }  // namespace sc

@@ -298,14 +298,31 @@ test('in portrait the page asks to be turned and the game holds still', async (t
   assert.equal(await turn(), 'none');
 });
 
-test('"rate" opens the store page in a new tab', async (t) => {
+test('"rate" shows the grown-ups\' gate, and its right answer opens the store page in a new tab', async (t) => {
   const game = await open(t);
   await game.started();
   await game.page.waitForTimeout(1500);
   const rate = await game.locate('rate');
-  const tab = game.context.waitForEvent('page', { timeout: 10000 });
+  let tabs = 0;
+  game.context.on('page', () => tabs++);
   await game.tap(rate.x, rate.y);
+  await game.page.waitForFunction(() => window.sitecrew.gate().mode === 'gate', null, { timeout: 5000 });
+  const gate = await game.page.evaluate(() => window.sitecrew.gate());
+  assert.match(gate.question, /^Grown-ups: tap \w+, \w+, \w+$/);
+  const png = await game.page.screenshot();
+  saveShot('gate.png', png);
+  await game.page.waitForTimeout(500);
+  assert.equal(tabs, 0, 'nothing opens before the answer');
+  const tab = game.context.waitForEvent('page', { timeout: 10000 });
+  for (const d of gate.answer) {
+    const [x, y] = gate.boxes[String(d)];
+    await game.tap(x, y);
+    await game.page.waitForTimeout(100);
+  }
   const opened = await tab;
+  await game.page.waitForTimeout(300);
+  assert.equal(tabs, 1, 'one tab for one answer');
+  assert.equal((await game.page.evaluate(() => window.sitecrew.gate())).mode, 'closed');
   assert.notEqual(opened, game.page, 'the game stays in its own tab');
   assert.ok(game.lines.some((l) => l.startsWith('link: open market://details?id=')), 'the game asked for the rating link');
   // The new tab asks for the store's web page (stopped before it leaves the machine).

@@ -82,6 +82,24 @@ TEST_F(VoiceTrackerTest, FollowsVolumeAndStopsWhenTheObjectGoesOrHides) {
     EXPECT_EQ(tracker.voices(), 0u);
 }
 
+// A channel turned off in the parents' settings silences its voices at once
+// and only them; they play on unheard and are heard again when it is back on.
+TEST_F(VoiceTrackerTest, AChannelTurnedOffIsSilencedAtOnceAndBackWhenOn) {
+    AudioSource& music = source("bg", "music", 10, true);
+    AudioSource& cheer = source("cheer", "voice_yay", 1);
+    music.play();
+    EXPECT_EQ(frame(), Said{"start music loop"});
+    settings.set("mute_music", 1);
+    EXPECT_EQ(frame(), Said{"volume 0.0"});
+    cheer.play();
+    EXPECT_EQ(frame(), Said{"start voice_yay"});
+    settings.set("mute_voices", 1);
+    EXPECT_EQ(frame(), Said{"volume 0.0"});
+    settings.set("mute_music", 0);
+    EXPECT_EQ(frame(), Said{"volume 1.0"});
+    EXPECT_TRUE(music.playing);
+}
+
 TEST_F(VoiceTrackerTest, ASourceAlreadyPlayingWhenFirstSeenJoinsMidway) {
     AudioSource& a = source("music", "tune", 10, true);
     a.play();
