@@ -59,7 +59,13 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--render") o.render = true;
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--settings") { if (!value(o.settings)) return false; }
+        else if (a == "--settings") {
+            if (!value(o.settings)) return false;
+            if (o.settings.empty()) {
+                std::cerr << "sitecrew: --settings needs a file name (headless runs without it keep settings in memory)\n";
+                return false;
+            }
+        }
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
         else if (a == "--screen") {
@@ -160,7 +166,8 @@ int main(int argc, char** argv) {
     sc::GameOptions go;
     go.data_dir = o.data;
     go.seed = o.seed;
-    go.settings_path = o.settings.empty() ? sc::Settings::default_path() : o.settings;
+    // Headless runs are tests and tools: they touch the family's progress only when told to.
+    go.settings_path = !o.settings.empty() ? o.settings : o.headless ? std::string() : sc::Settings::default_path();
     sc::Game game(go);
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
     if (o.headless) return run_headless(game, o);

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -21,44 +21,146 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxDepth = 32;              // a settings file is one flat object
+constexpr off_t kMaxBytes = 1 << 20;       // far beyond any real settings file
+constexpr int kLockTries = 200;            // of 10 ms: another game's write takes far less
+constexpr int kMaxLinks = 40;
+
+// A regular file that is not a settings file: set aside.
 struct BadFile {
     std::string why;
 };
+// Something that cannot be read as a file at all: left alone.
+struct Unusable {
+    std::string why;
+};
 
-// The whole file as integer values, or BadFile saying what is wrong with it.
-std::map<std::string, int> parse_settings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BadFile{std::string("cannot be read: ") + std::strerror(errno)};
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw BadFile{"cannot be read"};
+std::string errno_text(int e) { return std::strerror(e); }
 
+const char* kind_of(mode_t m) {
+    if (S_ISDIR(m)) return "a folder";
+    if (S_ISFIFO(m)) return "a pipe";
+    if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+    if (S_ISSOCK(m)) return "a socket";
+    return "not a regular file";
+}
+
+bool fits_int(const nlohmann::json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT_MAX);
+    return v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+}
+
+// The text of the settings file; nullopt when there is none. Never opens
+// anything but a regular file, and never blocks on one that is not (a pipe).
+std::optional<std::string> read_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw Unusable{"cannot be checked (" + errno_text(errno) + ")"};
+    }
+    if (!S_ISREG(st.st_mode)) throw Unusable{std::string("is ") + kind_of(st.st_mode) + ", not a settings file"};
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw Unusable{"cannot be read (" + errno_text(errno) + ")"};
+    }
+    std::string text;
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Unusable{std::string("is ") + kind_of(st.st_mode) + ", not a settings file"};
+    } else if (st.st_size > kMaxBytes) {
+        ::close(fd);
+        throw BadFile{"is too large for a settings file (" + std::to_string(st.st_size) + " bytes)"};
+    }
+    char buf[8192];
+    while (!err) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        else if (n == 0) break;
+        else if (text.append(buf, size_t(n)).size() > size_t(kMaxBytes)) {
+            ::close(fd);
+            throw BadFile{"is too large for a settings file"};
+        }
+    }
+    ::close(fd);
+    if (err) throw Unusable{"cannot be read (" + errno_text(err) + ")"};
+    return text;
+}
+
+struct Parsed {
+    std::map<std::string, int> values;
+    std::map<std::string, std::string> others;  // entries that are not integers, as JSON text
+};
+
+Parsed parse_settings(const std::string& text) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
+        // Depth is checked as the parser goes, so a deep file costs no deep recursion.
+        doc = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxDepth) throw BadFile{"is nested more than " + std::to_string(kMaxDepth) + " deep"};
+            return true;
+        });
     } catch (const nlohmann::json::parse_error& e) {
         throw BadFile{std::string("is not valid JSON (") + e.what() + ")"};
     }
     if (!doc.is_object()) throw BadFile{"is not a JSON object"};
-
-    std::map<std::string, int> values;
+    Parsed p;
     for (auto& [key, v] : doc.items()) {
-        bool fits = (v.is_number_integer() && v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT_MAX)) ||
-                    (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= INT_MIN &&
-                     v.get<int64_t>() <= INT_MAX);
-        if (!fits) throw BadFile{"has a value for \"" + key + "\" that is not a 32-bit integer: " + v.dump()};
-        values[key] = v.get<int>();
+        if (fits_int(v)) p.values[key] = v.get<int>();
+        else p.others[key] = v.dump();
     }
-    return values;
+    return p;
+}
+
+// Where a write to `path` lands: through any symbolic links to the file they name.
+fs::path write_target(const fs::path& path) {
+    fs::path p = path;
+    std::error_code ec;
+    for (int i = 0; i < kMaxLinks && fs::is_symlink(fs::symlink_status(p, ec)); ++i) {
+        fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
 }
 
 // Makes the rename that just happened in `dir` durable.
 void sync_dir(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
+
+// Holds the lock on a folder that every game writing a settings file there
+// takes, so that two games write one after the other.
+class DirLock {
+public:
+    explicit DirLock(const fs::path& dir) {
+        fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        for (int i = 0; i < kLockTries; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(10000);
+        }
+    }
+    ~DirLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
 
 }  // namespace
 
@@ -74,6 +176,8 @@ int Settings::get(const std::string& key) const {
 
 void Settings::set(const std::string& key, int value) {
     values_[key] = value;
+    changed_.insert(key);
+    others_.erase(key);
     if (!path_.empty() && persist_) save();
 }
 
@@ -87,39 +191,63 @@ std::string Settings::default_path() {
 }
 
 void Settings::load() {
-    // Only PATH counts: a PATH.tmp left by a crash before its rename is an
-    // unfinished write and the old PATH is still the truth.
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) {
-        if (ec) warn_("settings: cannot check " + path_ + ": " + ec.message() + "; using defaults");
-        return;
-    }
+    // Only PATH counts: a temporary file left by a crash before its rename is
+    // an unfinished write and the old PATH is still the truth.
+    std::optional<std::string> text;
     try {
-        values_ = parse_settings(path_);
+        text = read_file(path_);
+    } catch (const Unusable& u) {
+        // Not ours to replace or move: keep the values for this run.
+        persist_ = false;
+        warn_("settings: " + path_ + " " + u.why + "; using defaults, and changes are kept for this run only");
         return;
     } catch (const BadFile& bad) {
-        // Never over an earlier bad file: each one is kept.
-        std::string aside = path_ + ".corrupt";
-        for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = path_ + ".corrupt." + std::to_string(n);
-        std::string msg = "settings: " + path_ + " " + bad.why + "; using defaults";
-        fs::rename(path_, aside, ec);
-        if (ec) {
-            // Writing now would destroy the only copy: stay in memory this run.
-            persist_ = false;
-            msg += "; could not move it to " + aside + " (" + ec.message() + "), so changes are not saved this run";
-        } else {
-            msg += "; the bad file is kept as " + aside;
+        set_aside(bad.why);
+        return;
+    }
+    if (!text) return;
+    try {
+        Parsed p = parse_settings(*text);
+        values_ = std::move(p.values);
+        others_ = std::move(p.others);
+        if (!others_.empty()) {
+            std::string keys;
+            for (auto& [k, v] : others_) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+            warn_("settings: " + path_ + ": " + keys + (others_.size() == 1 ? " is" : " are") +
+                  " not a 32-bit integer and reads 0 (kept in the file as it is); the other keys are used");
         }
-        values_.clear();
-        warn_(msg);
+    } catch (const BadFile& bad) {
+        set_aside(bad.why);
     }
 }
 
+void Settings::set_aside(const std::string& why) {
+    // Never over an earlier bad file: each one is kept.
+    std::error_code ec;
+    std::string aside = path_ + ".corrupt";
+    for (int n = 1; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000; ++n)
+        aside = path_ + ".corrupt." + std::to_string(n);
+    std::string msg = "settings: " + path_ + " " + why + "; using defaults";
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        // Writing now would destroy the only copy: stay in memory this run.
+        persist_ = false;
+        msg += "; could not move it to " + aside + " (" + ec.message() + "), so changes are not saved this run";
+    } else {
+        msg += "; the bad file is kept as " + aside;
+    }
+    values_.clear();
+    others_.clear();
+    warn_(msg);
+}
+
 void Settings::save() {
-    fs::path target(path_);
-    std::string tmp = path_ + ".tmp";
+    fs::path target = write_target(path_);
+    std::string tmp;
+    int fd = -1;
     auto fail = [&](const std::string& what) {
-        std::remove(tmp.c_str());
+        if (fd >= 0) ::close(fd);
+        if (!tmp.empty()) ::unlink(tmp.c_str());  // only the file this write made
         warn_("settings: cannot write " + path_ + ": " + what + "; the change is kept for this run only");
     };
 
@@ -129,18 +257,61 @@ void Settings::save() {
         if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
     }
 
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_) doc[k] = v;
-    std::string text = doc.dump(2) + "\n";
+    DirLock lock(target.parent_path());
+    // Another game may have written since: its keys stay, this game's changes win.
+    try {
+        if (auto text = read_file(target.string())) {
+            Parsed now = parse_settings(*text);
+            for (auto& [k, v] : now.values)
+                if (!changed_.count(k)) values_[k] = v;
+            for (auto& [k, v] : now.others)
+                if (!changed_.count(k)) others_[k] = v;
+        }
+    } catch (const Unusable& u) {
+        return fail(target.string() + " " + u.why);
+    } catch (const BadFile&) {
+        // Damaged since it was read: the values of this run replace it.
+    }
 
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail(tmp + ": " + std::strerror(errno));
+    std::string text;
+    try {
+        nlohmann::json doc = nlohmann::json::object();
+        for (auto& [k, v] : others_) doc[k] = nlohmann::json::parse(v);
+        for (auto& [k, v] : values_) doc[k] = v;
+        text = doc.dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        return fail(e.what());
+    }
+
+    // Under the lock one temporary name serves every writer and a crash leaves
+    // at most that one behind; without it each writer takes a name of its own.
+    static unsigned serial = 0;
+    if (lock.locked()) {
+        tmp = target.string() + ".tmp";
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } else {
+        for (int i = 0; i < 100 && fd < 0; ++i) {
+            tmp = target.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) {
+        std::string why = tmp + ": " + errno_text(errno);
+        tmp.clear();  // not made by this write
+        return fail(why);
+    }
     int err = 0;
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 ||
-        ::fsync(::fileno(f)) != 0)
-        err = errno;
-    if (std::fclose(f) != 0 && !err) err = errno;
-    if (err) return fail(tmp + ": " + std::strerror(err));
+    for (size_t done = 0; done < text.size() && !err;) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        else done += size_t(n);
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    fd = -1;
+    if (err) return fail(tmp + ": " + errno_text(err));
 
     fs::rename(tmp, target, ec);
     if (ec) return fail("cannot rename " + tmp + ": " + ec.message());

@@ -1,5 +1,7 @@
 #include "platform/window/audio_output.hpp"
 
+#include <filesystem>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
@@ -82,7 +84,8 @@ const AudioOutput::Clip& AudioOutput::clip(const std::string& name, std::unique_
     }
     std::unique_ptr<VorbisReader> r = VorbisReader::open(path);
     if (!r || r->frames() == 0 || (r->channels() != 1 && r->channels() != 2) || r->rate() <= 0) {
-        if (warn_) warn_("missing sound " + path);
+        std::error_code ec;
+        if (warn_) warn_((std::filesystem::exists(path, ec) ? "cannot read sound " : "missing sound ") + path);
     } else if (r->seconds() > stream_seconds_) {
         c.stream = true;
         c.seconds = r->seconds();
@@ -92,7 +95,7 @@ const AudioOutput::Clip& AudioOutput::clip(const std::string& name, std::unique_
         std::vector<int16_t> pcm = r->read_all();
         r.reset();   // the decoder goes before OpenAL copies the samples
         if (pcm.empty()) {
-            if (warn_) warn_("missing sound " + path);
+            if (warn_) warn_("cannot read sound " + path);
         } else if (make_context()) {
             alGetError();
             alGenBuffers(1, &c.buffer);

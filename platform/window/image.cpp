@@ -1,9 +1,16 @@
 #include "platform/window/image.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -90,17 +97,41 @@ bool Image::save_png(const std::string& path, std::string* error) const {
         if (error) *error = "cannot encode PNG";
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    // Written beside the picture under a name of its own and renamed over
+    // it, so that a failed write leaves what was there and removes only what
+    // it made. Only a regular file (or nothing) is replaced.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error) *error = path + ": not a regular file";
+        return false;
+    }
+    std::string target = path;
+    char real[PATH_MAX];
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), real)) target = real;
+    static unsigned serial = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int i = 0; i < 100 && fd < 0; ++i) {
+        tmp = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
         if (error) *error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    int saved_errno = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        if (error) *error = path + ": " + std::strerror(saved_errno ? saved_errno : errno);
-        std::remove(path.c_str());
+    int err = 0;
+    for (size_t done = 0; done < png.size() && !err;) {
+        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        else done += size_t(n);
+    }
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(tmp.c_str());
+        if (error) *error = path + ": " + std::strerror(err);
         return false;
     }
     return true;

@@ -25,6 +25,7 @@
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"
 #include "platform/window/renderer.hpp"
+#include "platform/window/shot_folder.hpp"
 #include "platform/window/store_link.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -73,11 +74,12 @@ struct FrameTimes {
     }
 };
 
+// A new file in the pictures folder, named for the moment it is taken.
 std::string shot_name() {
     std::time_t now = std::time(nullptr);
     char stamp[32] = "shot";
     if (std::tm* t = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
-    return std::string("sitecrew-") + stamp + ".png";
+    return new_shot_path(pictures_folder([](const char* name) { return std::getenv(name); }), stamp);
 }
 
 class DesktopWindow {

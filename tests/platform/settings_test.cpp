@@ -107,15 +107,13 @@ TEST_F(SettingsStore, ACrashBetweenWriteAndRenameLeavesTheOldValue) {
 TEST_F(SettingsStore, ACorruptFileGivesAWarningAndDefaultsAndIsSetAside) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"cut short", "{\"level2_saves\": 1, \"lev"},
         {"not an object", "[1, 2, 3]"},
-        {"not an integer", "{\"level2_saves\": \"yes\"}"},
-        {"a fraction", "{\"level2_saves\": 1.5}"},
-        {"out of range", "{\"level2_saves\": 4294967296}"},
         {"empty", ""},
+        {"nested too deep", "{\"level2_saves\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +133,107 @@ TEST_F(SettingsStore, ACorruptFileGivesAWarningAndDefaultsAndIsSetAside) {
         EXPECT_EQ(read(file + ".corrupt"), c.text) << "a later write does not touch it";
         EXPECT_EQ(open(file).get("level3_saves"), 1);
     }
+}
+
+TEST_F(SettingsStore, KeysThatAreNotIntegersReadZeroAndTheOthersAreKept) {
+    write(file, "{\"level2_saves\": 1, \"building_color\": \"red\", \"a\": 1.5, \"b\": 4294967296, \"level3_saves\": 1}");
+    Settings s = open(file);
+    EXPECT_EQ(s.get("level2_saves"), 1);
+    EXPECT_EQ(s.get("level3_saves"), 1);
+    EXPECT_EQ(s.get("building_color"), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const char* key : {"\"building_color\"", "\"a\"", "\"b\""})
+        EXPECT_NE(warnings[0].find(key), std::string::npos) << warnings[0];
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+    // A write keeps what it cannot read, until the game sets the key itself.
+    s.set("level3_saves", 0);
+    EXPECT_NE(read(file).find("\"red\""), std::string::npos) << read(file);
+    EXPECT_NE(read(file).find("4294967296"), std::string::npos) << read(file);
+    s.set("building_color", 2);
+    EXPECT_EQ(open(file).get("building_color"), 2);
+    EXPECT_EQ(open(file).get("level2_saves"), 1);
+}
+
+TEST_F(SettingsStore, APathThatIsNotAFileIsRefusedAndNeverMovedOrReplaced) {
+    fs::create_directories(dir / "Photos");
+    write((dir / "Photos" / "cat.png").string(), "a photo");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir / "null");
+    struct Case {
+        std::string path;
+        const char* says;
+        fs::file_type stays;
+    } cases[] = {
+        {(dir / "Photos").string(), "is a folder", fs::file_type::directory},
+        {(dir / "fifo").string(), "is a pipe", fs::file_type::fifo},  // used to hang the start
+        {(dir / "null").string(), "is a device", fs::file_type::character},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        warnings.clear();
+        Settings s = open(c.path);
+        s.set("level2_saves", 1);
+        EXPECT_EQ(s.get("level2_saves"), 1) << "kept for the run";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("this run only"), std::string::npos) << warnings[0];
+        EXPECT_EQ(fs::status(c.path).type(), c.stays);
+        EXPECT_FALSE(fs::exists(c.path + ".corrupt"));
+        EXPECT_FALSE(fs::exists(c.path + ".tmp"));
+    }
+    EXPECT_EQ(read((dir / "Photos" / "cat.png").string()), "a photo");
+}
+
+TEST_F(SettingsStore, AnUnreadableFileIsNotCorruptAndIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    write(file, "{\"level2_saves\": 1}");
+    fs::permissions(file, fs::perms::none);
+    Settings s = open(file);
+    s.set("level3_saves", 1);
+    EXPECT_EQ(s.get("level3_saves"), 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read(file), "{\"level2_saves\": 1}");
+}
+
+TEST_F(SettingsStore, TwoGamesOnOneFileKeepEachOthersKeys) {
+    Settings a = open(file);
+    Settings b = open(file);
+    a.set("level2_saves", 1);
+    b.set("building_color", 3);  // b read the file before a wrote it
+    a.set("level3_saves", 1);
+    Settings after = open(file);
+    EXPECT_EQ(after.get("level2_saves"), 1);
+    EXPECT_EQ(after.get("building_color"), 3);
+    EXPECT_EQ(after.get("level3_saves"), 1);
+    b.set("level2_saves", 0);  // the game's own change wins
+    EXPECT_EQ(open(file).get("level2_saves"), 0);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SettingsStore, ASymbolicLinkIsWrittenThrough) {
+    fs::create_directories(dir / "real");
+    std::string real = (dir / "real" / "prefs.json").string();
+    write(real, "{\"level2_saves\": 1}");
+    fs::create_symlink("real/prefs.json", file);
+    Settings s = open(file);
+    EXPECT_EQ(s.get("level2_saves"), 1);
+    s.set("level3_saves", 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(open(real).get("level3_saves"), 1);
+    EXPECT_EQ(open(real).get("level2_saves"), 1);
+}
+
+TEST_F(SettingsStore, AKeyThatIsNotUtf8IsAWarningNotACrash) {
+    Settings s = open(file);
+    s.set("level2_saves", 1);
+    s.set("\xff\xfe", 1);
+    EXPECT_EQ(s.get("\xff\xfe"), 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot write"), std::string::npos) << warnings[0];
+    EXPECT_EQ(open(file).get("level2_saves"), 1);
 }
 
 TEST_F(SettingsStore, ASecondCorruptFileDoesNotReplaceTheFirst) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/window/audio_output.hpp"
@@ -110,7 +111,19 @@ TEST_F(AudioTest, AMissingClipIsSilentWithOneWarning) {
         out.update(engine);
     }
     EXPECT_EQ(out.playing(), 0u);
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "missing sound " + clip_path("no_such_clip"));
+}
+
+TEST_F(AudioTest, ADamagedClipCannotBeReadRatherThanMissing) {
+    std::ofstream(clip_path("broken"), std::ios::binary) << "OggS this is not a sound";
+    std::vector<std::string> warnings;
+    AudioOutput out(dir.string(), [&](const std::string& w) { warnings.push_back(w); });
+    source("cracked", "broken", false).play();
+    update(out);
+    EXPECT_EQ(out.playing(), 0u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "cannot read sound " + clip_path("broken"));
 }
 
 TEST_F(AudioTest, EverySoundTheScenesNameIsMadeAndPlays) {
