@@ -59,6 +59,25 @@ constexpr float kMaxSeconds = 86400;      // a day of game time
 constexpr float kMaxCoordinate = 1e6f;    // world units either way
 constexpr long kMaxRepeat = 1000000;
 
+// Well-formed UTF-8 (no overlong forms, no surrogates), as a settings key must be.
+bool utf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string too_long(const std::string& value) {
     return "seconds out of range: \"" + value + "\" (at most " + num(kMaxSeconds) + ")";
 }
@@ -408,6 +427,7 @@ bool Automation::set(const Line& l) {
     int v = 0;
     auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
     if (ec != std::errc() || p != w[2].data() + w[2].size()) return fail("bad integer \"" + w[2] + "\"");
+    if (!utf8(w[1])) return fail("a settings key must be UTF-8 text");
     engine_.settings().set(w[1], v);
     return true;
 }

@@ -22,10 +22,18 @@ const json* lookup(const Fields::Impl* impl, std::string_view key) {
 bool numbers(const json& v, size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
+        if (!v[i].is_number() || !fits_float(v[i])) return false;
         out[i] = v[i].get<float>();
     }
     return true;
+}
+
+// " (VALUE is out of range)" for the first number of an array too large for a float.
+std::string out_of_range_in(const json& v) {
+    if (v.is_array())
+        for (auto& e : v)
+            if (e.is_number() && !fits_float(e)) return " (" + e.dump() + " is out of range)";
+    return {};
 }
 
 }  // namespace
@@ -50,6 +58,7 @@ float Fields::get_float(std::string_view key, float def) const {
     const json* v = lookup(impl_, key);
     if (!v) return def;
     if (!v->is_number()) fail(key, "must be a number");
+    if (!fits_float(*v)) fail(key, "is out of range: " + v->dump());
     return v->get<float>();
 }
 
@@ -57,18 +66,18 @@ int Fields::get_int(std::string_view key, int def) const {
     const json* v = lookup(impl_, key);
     if (!v) return def;
     if (v->is_number_unsigned()) {
-        if (v->get<uint64_t>() > uint64_t(INT_MAX)) fail(key, "is out of range for an integer");
+        if (v->get<uint64_t>() > uint64_t(INT_MAX)) fail(key, "is out of range for an integer: " + v->dump());
         return v->get<int>();
     }
     if (v->is_number_integer()) {
         int64_t i = v->get<int64_t>();
-        if (i < INT_MIN || i > INT_MAX) fail(key, "is out of range for an integer");
+        if (i < INT_MIN || i > INT_MAX) fail(key, "is out of range for an integer: " + v->dump());
         return int(i);
     }
     if (v->is_number_float()) {
         double d = v->get<double>();
         if (d != std::floor(d)) fail(key, "must be a whole number");
-        if (d < double(INT_MIN) || d > double(INT_MAX)) fail(key, "is out of range for an integer");
+        if (d < double(INT_MIN) || d > double(INT_MAX)) fail(key, "is out of range for an integer: " + v->dump());
         return int(d);
     }
     fail(key, "must be an integer");
@@ -92,7 +101,7 @@ Vec2 Fields::get_vec2(std::string_view key, Vec2 def) const {
     const json* v = lookup(impl_, key);
     if (!v) return def;
     float f[2];
-    if (!numbers(*v, 2, f)) fail(key, "must be an array of 2 numbers");
+    if (!numbers(*v, 2, f)) fail(key, "must be an array of 2 numbers" + out_of_range_in(*v));
     return {f[0], f[1]};
 }
 
@@ -100,7 +109,7 @@ Vec3 Fields::get_vec3(std::string_view key, Vec3 def) const {
     const json* v = lookup(impl_, key);
     if (!v) return def;
     float f[3] = {0, 0, 0};
-    if (!numbers(*v, 3, f) && !numbers(*v, 2, f)) fail(key, "must be an array of 2 or 3 numbers");
+    if (!numbers(*v, 3, f) && !numbers(*v, 2, f)) fail(key, "must be an array of 2 or 3 numbers" + out_of_range_in(*v));
     return {f[0], f[1], v->size() == 3 ? f[2] : 0.0f};
 }
 
@@ -108,7 +117,7 @@ Color Fields::get_color(std::string_view key, Color def) const {
     const json* v = lookup(impl_, key);
     if (!v) return def;
     float f[4] = {1, 1, 1, 1};
-    if (!numbers(*v, 4, f) && !numbers(*v, 3, f)) fail(key, "must be an array of 3 or 4 numbers (r, g, b[, a])");
+    if (!numbers(*v, 4, f) && !numbers(*v, 3, f)) fail(key, "must be an array of 3 or 4 numbers (r, g, b[, a])" + out_of_range_in(*v));
     return {f[0], f[1], f[2], v->size() == 4 ? f[3] : 1.0f};
 }
 

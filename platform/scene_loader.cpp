@@ -1,6 +1,7 @@
 #include "platform/scene_loader.hpp"
 
 #include <filesystem>
+#include <climits>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -22,6 +23,9 @@ namespace sc {
 namespace {
 
 using nlohmann::json;
+
+// Far deeper than any scene (objects within objects, fields within fields).
+constexpr int kMaxSceneDepth = 200;
 
 // One reference a behaviour asked for, kept until every object exists.
 struct PendingRef {
@@ -128,6 +132,7 @@ private:
 
     float number(const json& v, const std::string& where, const std::string& key) const {
         if (!v.is_number()) fail(where, "\"" + key + "\" must be a number");
+        if (!fits_float(v)) fail(where, "\"" + key + "\" is out of range: " + v.dump());
         return v.get<float>();
     }
     bool boolean(const json& v, const std::string& where, const std::string& key) const {
@@ -140,6 +145,9 @@ private:
     }
     int integer(const json& v, const std::string& where, const std::string& key) const {
         if (!v.is_number_integer()) fail(where, "\"" + key + "\" must be an integer");
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT_MAX)
+                                   : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+            fail(where, "\"" + key + "\" is out of range for an integer: " + v.dump());
         return v.get<int>();
     }
     // An array of between `lo` and `hi` numbers.
@@ -194,13 +202,13 @@ private:
         if (auto it = o.find("position"); it != o.end()) g.set_local_position(vec3(*it, where, "position"));
         if (auto it = o.find("rotation"); it != o.end()) {
             if (it->is_number())
-                g.set_local_euler({0, 0, it->get<float>()});
+                g.set_local_euler({0, 0, number(*it, where, "rotation")});
             else
                 g.set_local_euler(vec3(*it, where, "rotation"));
         }
         if (auto it = o.find("scale"); it != o.end()) {
             if (it->is_number()) {
-                float s = it->get<float>();
+                float s = number(*it, where, "scale");
                 g.set_local_scale({s, s, s});
             } else {
                 g.set_local_scale(vec3(*it, where, "scale", 1));
@@ -577,7 +585,12 @@ json parse(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return json::parse(ss.str());
+        // Depth is checked as the parser goes, before anything recurses over the tree.
+        return json::parse(ss.str(), [&](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxSceneDepth)
+                throw SceneDataError(path + ": nested more than " + std::to_string(kMaxSceneDepth) + " deep");
+            return true;
+        });
     } catch (const json::parse_error& e) {
         throw SceneDataError(path + ": malformed JSON: " + e.what());
     }

@@ -104,6 +104,9 @@ TEST_F(DriverTest, NumbersOutOfRangeAreRefusedByValue) {
         {"wait-scene demo 1e9", "seconds out of range: \"1e9\""},
         {"drag box 0 3e38", "coordinate out of range: \"3e38\""},
         {"tap -2e6 0", "coordinate out of range: \"-2e6\""},
+        {"set \xff\xfe 1", "a settings key must be UTF-8 text"},
+        {"set a\xc0\x80 1", "a settings key must be UTF-8 text"},
+        {"set level2_saves 4294967296", "bad integer \"4294967296\""},
     };
     uint64_t f0 = game.engine.time().frame;
     for (const Case& c : cases) {
@@ -113,6 +116,8 @@ TEST_F(DriverTest, NumbersOutOfRangeAreRefusedByValue) {
     }
     EXPECT_EQ(game.engine.time().frame, f0);
     EXPECT_EQ(at("box").x, -5);
+    EXPECT_TRUE(game.settings.values().empty());
+    EXPECT_TRUE(driver.command("set n\xc3\xa4me 1")) << err.str();
 }
 
 TEST_F(DriverTest, AByteOrderMarkOpeningTheScriptIsSkipped) {

@@ -211,6 +211,15 @@ const BadScene kBadScenes[] = {
     {"child without a name", R"({"objects": [{"name": "a", "children": [{"name": "b"}, {"tag": "x"}]}]})", "a",
      "child 2 lacks a \"name\""},
     {"object without a name", R"({"objects": [{"name": "a"}, {"name": ""}]})", "", "object 2 of \"objects\" lacks"},
+    {"a number too large for a float", R"({"objects": [{"name": "a", "position": [1e39, 0]}]})", "a",
+     "\"position\" is out of range: 1e+39"},
+    {"a scale too large for a float", R"({"objects": [{"name": "a", "scale": -1e39}]})", "a",
+     "\"scale\" is out of range: -1e+39"},
+    {"a sorting order past 2^31", R"({"objects": [{"name": "a", "sprite": {"order": 2147483648}}]})", "a",
+     "\"sprite.order\" is out of range for an integer: 2147483648"},
+    {"a behaviour number too large for a float",
+     R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker", "speed": 1e39}]}]})", "a",
+     "field \"speed\" is out of range: 1e+39"},
 };
 
 TEST_F(SceneLoader, ABadFileIsAClearErrorAndLeavesTheOldSceneRunning) {
@@ -240,6 +249,21 @@ TEST_F(SceneLoader, ABadFileIsAClearErrorAndLeavesTheOldSceneRunning) {
     int before = keeper_b->updates;
     frames(1);
     EXPECT_EQ(keeper_b->updates, before + 1) << "the old scene goes on";
+}
+
+TEST_F(SceneLoader, AFileNestedTooDeepIsAnErrorNotAStackOverflow) {
+    load_old_scene();
+    std::string deep_children = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) deep_children += R"({"name": "c)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < 10000; ++i) deep_children += "]}";
+    deep_children += "]}";
+    std::string deep_field = R"({"objects": [{"name": "a", "behaviours": [{"class": "Linker", "speed": 1, "x": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+    for (const std::string* json : {&deep_children, &deep_field}) {
+        EXPECT_FALSE(load_fixture("deep", *json));
+        EXPECT_NE(engine.last_load_error().find("nested more than"), std::string::npos) << engine.last_load_error();
+        EXPECT_EQ(engine.scene_name(), "old");
+    }
 }
 
 TEST_F(SceneLoader, ASlicedSpriteKeepsItsImageSizeAndBorders) {
