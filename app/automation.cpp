@@ -96,6 +96,11 @@ Automation::~Automation() {
     engine_.remove_scene_listener(scene_listener_);
 }
 
+void Automation::watch_log_from(size_t line) {
+    log_mark_ = line;
+    catch_up_end_ = engine_.log().lines().size();
+}
+
 bool Automation::fail(const std::string& message) {
     err_ << "script:" << line_no_ << ": " << message << "\n";
     return false;
@@ -368,10 +373,14 @@ bool Automation::wait_log(const Line& l) {
                 while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
             }
     }
+    size_t found = 0;
     auto seen = [&] {
         const auto& lines = engine_.log().lines();
         for (size_t k = log_mark_; k < lines.size(); ++k)
-            if (lines[k] == text) return true;
+            if (lines[k] == text) {
+                found = k;
+                return true;
+            }
         return false;
     };
     long limit = std::lround(double(max) / step_);
@@ -380,7 +389,7 @@ bool Automation::wait_log(const Line& l) {
         if (n++ >= limit) return fail("wait-log \"" + text + "\": not written within " + num(max) + " s");
         frame();
     }
-    log_mark_ = engine_.log().lines().size();
+    log_mark_ = found < catch_up_end_ ? found + 1 : engine_.log().lines().size();
     return true;
 }
 

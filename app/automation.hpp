@@ -63,6 +63,10 @@ public:
     bool command(const std::string& line);
 
     bool quit() const { return quit_; }
+    // For a script that goes on from input before it (the monkey's): wait-log
+    // also finds the debug lines written since `line` (0: the game's first),
+    // taking those one at a time, in order, before it looks at new ones.
+    void watch_log_from(size_t line);
     // One line of JSON describing an object, as `dump` prints it.
     static std::string dump(const Engine& engine, const GameObject& object);
 
@@ -121,6 +125,7 @@ private:
     float step_;
     bool quit_ = false;
     size_t log_mark_ = 0;     // wait-log looks at lines from here on
+    size_t catch_up_end_ = 0; // lines before this were written before the script
     int line_no_ = 0;
     int sink_ = 0;
     int scene_listener_ = 0;

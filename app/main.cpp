@@ -3,12 +3,15 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/automation.hpp"
 #include "app/game.hpp"
+#include "app/monkey.hpp"
 #ifdef SC_HAVE_WINDOW
 #include "platform/window/window.hpp"
 #endif
@@ -17,7 +20,8 @@ namespace {
 
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
-    "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n";
+    "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
+    "                [--monkey N] [--record FILE]\n";
 
 struct Options {
     bool headless = false;
@@ -31,6 +35,8 @@ struct Options {
     float fps = 60;
     int frames = 0;  // window: quit after presenting this many (0: until closed)
     int screen_w = 0, screen_h = 0;  // headless: the screen's size; window: its first size
+    long monkey = 0;  // headless: this many random events first
+    std::string record;  // window: the session's input as a script; monkey: its run
 };
 
 // "WxH", both positive.
@@ -68,6 +74,15 @@ bool parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
+        else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--monkey") {
+            if (!value(v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.monkey);
+            if (ec != std::errc() || p != v.data() + v.size() || o.monkey < 1 || o.monkey > 1000000000) {
+                std::cerr << "sitecrew: bad event count \"" << v << "\" (1 to 1000000000)\n";
+                return false;
+            }
+        }
         else if (a == "--screen") {
             if (!value(v)) return false;
             if (!parse_size(v, o.screen_w, o.screen_h)) {
@@ -108,11 +123,62 @@ bool parse(int argc, char** argv, Options& o) {
         std::cerr << "sitecrew: --script needs --headless\n";
         return false;
     }
+    if (o.monkey && !o.headless) {
+        std::cerr << "sitecrew: --monkey needs --headless\n";
+        return false;
+    }
     if (o.frames && o.headless) {
         std::cerr << "sitecrew: --frames is for the window; headless runs stop with their script\n";
         return false;
     }
     return true;
+}
+
+// The monkey's events, then the script (if any) from where they left the game.
+int run_monkey(const sc::GameOptions& go, const Options& o) {
+    sc::MonkeyOptions mo;
+    mo.events = o.monkey;
+    mo.seed = o.seed;
+    mo.scene = o.scene;
+    mo.frame_step = 1.0f / o.fps;
+    mo.screen_w = o.screen_w;
+    mo.screen_h = o.screen_h;
+    mo.script_path = o.record.empty() ? (std::filesystem::temp_directory_path() /
+                                         ("sitecrew-monkey-" + o.scene + "-" + std::to_string(o.seed) + ".sc"))
+                                            .string()
+                                      : o.record;
+    sc::Monkey monkey(go, mo, std::cerr);
+    if (!monkey.run()) return 1;
+    std::cerr << "monkey: " << o.monkey << " events from scene " << o.scene << " (seed " << o.seed
+              << "), no fault\n";
+    if (o.script.empty()) return 0;
+    std::ifstream in(o.script);
+    if (!in) {
+        std::cerr << "sitecrew: cannot read script \"" << o.script << "\": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    // What the monkey left moving comes to rest before the script goes on.
+    std::stringstream text;
+    text << "wait 3\n" << in.rdbuf();
+    sc::Automation driver(monkey.game().engine, std::cout, std::cerr, 1.0f / o.fps);
+    // A step the monkey has done already counts as done.
+    driver.watch_log_from(0);
+    driver.command("wait 3");
+    if (monkey.game().engine.scene_name() != o.scene) {
+        std::cerr << "monkey: its last events left " << o.scene << " for " << monkey.game().engine.scene_name()
+                  << "; the script is not needed\n";
+        return 0;
+    }
+    std::string rest = text.str().substr(7);
+    std::istringstream script_text(rest);
+    int rc = driver.run(script_text);
+    if (rc != 0) {
+        std::ofstream(mo.script_path, std::ios::app) << "# then, after a pause, the script " << o.script << ":\n"
+                                                      << text.str();
+        std::cerr << "monkey: " << o.script << " failed after the monkey's " << monkey.events_in_this_start()
+                  << " events of this start of " << o.scene << "; the whole run is in " << mo.script_path << "\n";
+    }
+    return rc;
 }
 
 int run_headless(sc::Game& game, const Options& o) {
@@ -168,6 +234,7 @@ int main(int argc, char** argv) {
     go.seed = o.seed;
     // Headless runs are tests and tools: they touch the family's progress only when told to.
     go.settings_path = !o.settings.empty() ? o.settings : o.headless ? std::string() : sc::Settings::default_path();
+    if (o.monkey) return run_monkey(go, o);
     sc::Game game(go);
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
     if (o.headless) return run_headless(game, o);
