@@ -108,6 +108,12 @@ bool Automation::fail(const std::string& message) {
 
 void Automation::frame() {
     if (quit_) return;
+    if (frame_budget >= 0 && ++frames_run_ > frame_budget) {
+        // Stops the run as a quit does; the caller sees the failure below.
+        quit_ = true;
+        over_budget_ = true;
+        return;
+    }
     engine_.step(step_);
     if (on_frame) on_frame(engine_);
     if (engine_.quit_requested() && !quit_) {
@@ -594,6 +600,7 @@ int Automation::run(std::istream& script) {
         skip_bom();
         if (!opens_block(line)) {
             if (!command(line)) return 1;
+            if (over_budget_) return fail("past the frame budget of " + std::to_string(frame_budget)), 1;
             continue;
         }
         std::vector<Numbered> block{{line_no_, line}};
@@ -611,6 +618,7 @@ int Automation::run(std::istream& script) {
         }
         int last = line_no_;
         if (!run_lines(block, 0, block.size())) return 1;
+        if (over_budget_) return fail("past the frame budget of " + std::to_string(frame_budget)), 1;
         line_no_ = last;
     }
     out_.flush();

@@ -55,6 +55,9 @@ public:
     // Draws each frame (set for --render) and saves screenshots (for `shot`).
     std::function<void(Engine&)> on_frame;
     std::function<bool(const std::string& path, std::string* error)> save_shot;
+    // Frames a run may take before it fails (-1: no limit), for tools that
+    // feed it scripts they did not write.
+    long frame_budget = -1;
 
     // Runs every line of the script; 0 when it finished (or the game quit), 1 on an error.
     int run(std::istream& script);
@@ -127,6 +130,8 @@ private:
     size_t log_mark_ = 0;     // wait-log looks at lines from here on
     size_t catch_up_end_ = 0; // lines before this were written before the script
     int line_no_ = 0;
+    long frames_run_ = 0;
+    bool over_budget_ = false;
     int sink_ = 0;
     int scene_listener_ = 0;
 };
