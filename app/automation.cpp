@@ -299,7 +299,14 @@ bool Automation::move(const Line& l) {
 }
 
 bool Automation::release(const Line& l) {
-    if (l.w.size() != 1) return fail("usage: release");
+    // With a target, the pointer goes there in the frame it is let go.
+    if (l.w.size() > 1) {
+        size_t i = 1;
+        Vec2 at;
+        if (!target(l.w, i, at)) return false;
+        if (i != l.w.size()) return fail("usage: release [TARGET]");
+        engine_.input().move(at);
+    }
     engine_.input().release();
     frame();
     return true;

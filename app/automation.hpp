@@ -9,7 +9,7 @@
 //   tap TARGET              press at TARGET, hold one frame, release
 //   press TARGET            press at TARGET (one frame)
 //   move TARGET [S]         glide the held pointer to TARGET over S seconds (default one frame)
-//   release                 release the pointer (one frame)
+//   release [TARGET]        release the pointer (one frame; at TARGET: moved there in that frame)
 //   drag TARGET1 TARGET2 [S]  press on TARGET1, glide to TARGET2 over S (default 0.5), release
 //   carry ITEM PART TARGET [S]  press on ITEM, glide so that PART (which moves with ITEM)
 //                           ends on TARGET over S (default 0.5), release

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/automation.hpp"
 #include "app/game.hpp"
+#include "app/input_recorder.hpp"
 #include "app/monkey.hpp"
 #ifdef SC_HAVE_WINDOW
 #include "platform/window/window.hpp"
@@ -121,6 +123,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (o.script.size() && !o.headless) {
         std::cerr << "sitecrew: --script needs --headless\n";
+        return false;
+    }
+    if (!o.record.empty() && o.headless && !o.monkey) {
+        std::cerr << "sitecrew: --record is for the window (and the monkey's run)\n";
         return false;
     }
     if (o.monkey && !o.headless) {
@@ -251,6 +257,23 @@ int main(int argc, char** argv) {
     if (o.screen_w > 0) {
         wo.width = o.screen_w;
         wo.height = o.screen_h;
+    }
+    // --record: the session on the fixed clock, its input written as a script.
+    std::ofstream record_file;
+    std::unique_ptr<sc::InputRecorder> recorder;
+    if (!o.record.empty()) {
+        record_file.open(o.record, std::ios::trunc);
+        if (!record_file) {
+            std::cerr << "sitecrew: cannot write " << o.record << ": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        recorder = std::make_unique<sc::InputRecorder>(record_file, 1.0f / o.fps);
+        recorder->begin(game.engine, o.scene, o.seed);
+        record_file << "# settings at the start:";
+        for (auto& [k, v] : game.settings.values()) record_file << " " << k << "=" << v;
+        record_file << "\n";
+        wo.fixed_step = 1.0f / o.fps;
+        wo.before_step = [&](sc::Engine& e) { recorder->frame(e); };
     }
     return sc::run_window(game.engine, wo);
 #else

@@ -126,6 +126,8 @@ public:
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = std::min(float(double(now - last) / freq), kMaxFrameTime);
             last = now;
+            if (options_.fixed_step > 0) dt = options_.fixed_step;
+            if (options_.before_step) options_.before_step(engine_);
             engine_.step(dt);
             if (audio_) audio_->update(engine_);
             draw();

@@ -4,6 +4,7 @@
 // the game logic sees goes through the Engine; this only draws it, plays it
 // and feeds input into it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ struct WindowOptions {
     // closed), writing to stderr when the first was presented (steady clock)
     // and the median and 99th percentile time of the frames after it.
     int frames = 0;
+    // For recording (--record): every frame steps the game by this much
+    // rather than by the time that passed (0: real time), and before_step
+    // sees each frame's input just before the game does.
+    float fixed_step = 0;
+    std::function<void(Engine&)> before_step;
 };
 
 // Runs the game in a window until it is closed or the game quits. Returns

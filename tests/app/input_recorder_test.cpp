@@ -1,0 +1,73 @@
+// A session's input written frame by frame replays to the same state.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/automation.hpp"
+#include "app/game.hpp"
+#include "app/input_recorder.hpp"
+
+namespace sc::test {
+namespace {
+
+std::string state(Game& g) {
+    std::string s;
+    for (auto& o : g.engine.objects()) s += Automation::dump(g.engine, *o) + "\n";
+    for (auto& l : g.engine.log().lines()) s += l + "\n";
+    return s;
+}
+
+TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
+    constexpr float kStep = 1.0f / 60;
+    Game live{GameOptions{}};
+    ASSERT_TRUE(live.engine.load_scene_now("demo"));
+    std::ostringstream script;
+    InputRecorder rec(script, kStep);
+    rec.begin(live.engine, "demo", 1);
+    Input& in = live.engine.input();
+    auto screen = [&](float x, float y) {
+        Vec3 s = live.engine.world_to_screen({x, y, 0});
+        return Vec2{s.x, s.y};
+    };
+    auto frame = [&] {
+        rec.frame(live.engine);
+        live.engine.step(kStep);
+    };
+    // As a window would give them: idle frames, a drag of the box onto the
+    // zone let go a little further on, a tap on the button, the back key.
+    for (int i = 0; i < 5; ++i) frame();
+    in.press(screen(-5, 0));
+    frame();
+    for (int k = 1; k <= 20; ++k) {
+        in.move(screen(-5 + 0.45f * float(k), 0.1f * float(k % 3)));
+        frame();
+        if (k % 7 == 0) frame();  // the finger rests
+    }
+    in.move(screen(4.2f, 0.3f));
+    in.release();
+    frame();
+    for (int i = 0; i < 30; ++i) frame();
+    in.press(screen(0, -3.5f));
+    frame();
+    in.release();
+    frame();
+    for (int i = 0; i < 40; ++i) frame();
+    in.back_released = true;
+    frame();
+    for (int i = 0; i < 12; ++i) frame();
+    rec.finish();
+
+    EXPECT_NE(script.str().find("release 4.2"), std::string::npos) << script.str();
+    Game again{GameOptions{}};
+    ASSERT_TRUE(again.engine.load_scene_now("demo"));
+    std::ostringstream out, err;
+    Automation driver(again.engine, out, err, kStep);
+    std::istringstream replay(script.str());
+    ASSERT_EQ(driver.run(replay), 0) << err.str() << script.str();
+    EXPECT_EQ(again.engine.time().frame, live.engine.time().frame);
+    EXPECT_EQ(state(again), state(live)) << script.str();
+}
+
+}  // namespace
+}  // namespace sc::test
