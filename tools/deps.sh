@@ -10,7 +10,8 @@ packages=(
   librsvg2-bin espeak-ng sox vorbis-tools fonts-sil-andika
 )
 case "${1:-build}" in
-  test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth) ;;
+  # clang and its runtime (libFuzzer, sanitizers) for tools/fuzz.sh.
+  test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev) ;;
   # A Node.js that bundles its own npm conflicts with Debian's npm package.
   web) packages+=(emscripten nodejs chromium)
        command -v npm >/dev/null 2>&1 || packages+=(npm) ;;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: once as released, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the browser
+# AddressSanitizer and UndefinedBehaviorSanitizer (the short monkey, kill
+# and twin runs among them); runs each fuzzer briefly; then builds the browser
 # version and plays it by touch in headless Chromium (tools/web_test.sh,
 # which installs Emscripten, Node.js and Chromium when missing). Fails on any
 # failure or sanitizer report. SC_JOBS limits the parallel jobs (default:
-# every core); SC_BUILD_ROOT puts the three build folders elsewhere
+# every core); SC_BUILD_ROOT puts the four build folders elsewhere
 # (default: here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,8 @@ echo "== normal build"
 run "$root/build"
 echo "== sanitizer build (address, undefined)"
 run "$root/build-asan" -DSC_SANITIZE=ON -DSC_BENCH=OFF
+echo "== fuzzers (clang, ASan + UBSan; a short run of each)"
+SC_BUILD_ROOT="$root" SC_JOBS="$jobs" tools/fuzz.sh 5000
 echo "== browser build (Emscripten, headless Chromium)"
 BUILD_DIR="$root/build-web" JOBS="$jobs" tools/web_test.sh
 echo "All tests passed in both builds and in the browser."
