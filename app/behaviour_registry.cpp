@@ -21,8 +21,12 @@
 #include "scenes/job1/scene2.hpp"
 #include "scenes/job1/scene2_items.hpp"
 #include "scenes/job1/scene2_zones.hpp"
+#include "scenes/job1/scene3.hpp"
 #include "scenes/job1/scene3_items.hpp"
+#include "scenes/job1/scene3_zones.hpp"
+#include "scenes/job1/scene4.hpp"
 #include "scenes/job1/scene4_items.hpp"
+#include "scenes/job1/scene4_zones.hpp"
 #include "scenes/job1/scene5.hpp"
 #include "scenes/job1/scene5_items.hpp"
 #include "scenes/job1/scene5_zones.hpp"
@@ -65,9 +69,13 @@ Registry game_registry() {
     r.add<scene2>("scene2");
     r.add<colider2>("colider2");
     r.add<CementTopLayer>("CementTopLayer");
+    r.add<scene3>("scene3");
     r.add<drag3>("drag3");
     r.add<drag3a>("drag3a");
+    r.add<colider3>("colider3");
+    r.add<scene4>("scene4");
     r.add<drag4>("drag4");
+    r.add<colider4>("colider4");
     r.add<scene5>("scene5");
     r.add<drag5>("drag5");
     r.add<colider5>("colider5");
