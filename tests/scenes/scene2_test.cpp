@@ -196,9 +196,8 @@ TEST_F(Scene2Test, TheBaseFadesInTwentyOneStepsAndTheTruckLeavesOnceAfterThirtee
     EXPECT_FALSE(obj("truck_move").audio().playing);
     EXPECT_TRUE(button_on("next"));
     EXPECT_EQ(alpha("next"), 255);
-    run({"tap next", "wait 0.5"});
-    EXPECT_FALSE(button_on("next"));
-    EXPECT_NE(engine.last_load_error().find("scene3"), std::string::npos);
+    run({"tap next", "wait-scene scene3 1"});
+    EXPECT_EQ(engine.scene_name(), "scene3");
 }
 
 // The playthrough by input alone, its own script line by line: whatever a tap
@@ -238,11 +237,7 @@ TEST_F(Scene2Test, PlayedByInputAloneItAsksForScene3AndEverythingTouchedIsInView
                                            "step for counter:7", "step for counter:8", "step for counter:9",
                                            "step8"};
     EXPECT_EQ(steps, want);
-    EXPECT_EQ(engine.requested_scene(), "scene3");
-    // Until scene 3 has its data, the request ends in the scene-data error and scene 2 stays.
-    if (engine.scene_name() != "scene3") {
-        EXPECT_NE(engine.last_load_error().find("scene3.json"), std::string::npos) << engine.last_load_error();
-    }
+    EXPECT_EQ(engine.scene_name(), "scene3");
 }
 
 // The camera follows the work from station to station, and the engines and

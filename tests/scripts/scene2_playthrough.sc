@@ -61,9 +61,9 @@ wait 0.4
 dump truck_standing
 dump truck_move
 dump base
-# The truck leaves in 2 s, then "next" pulses; its tap asks for "scene3".
+# The truck leaves in 2 s, then "next" pulses; its tap loads "scene3".
 wait 2.2
 check-offscreen truck2 loader2 loader rod9
 tap next
-wait 0.5
-dump next
+wait-scene scene3 1
+wait 0.1
