@@ -17,7 +17,8 @@ constexpr float kCameraZ = -10;
 constexpr int kLastTurn = 8;
 constexpr Vec3 kSprayerPulse{1.07f, 1.07f, 0};
 constexpr float kSprayerPulseTime = 1;
-constexpr Vec3 kSprayerGone{4.47f, -7.44f, 0};
+// Below the view, 4:3 included, of every station it leaves from.
+constexpr Vec3 kSprayerGone{4.47f, -9, 0};
 
 // Camera stations, one a wall part, and the trowel's spot at each part.
 constexpr Spot kLowLeft{1.59f, -1.37f}, kLowRight{8.1f, -1.37f};

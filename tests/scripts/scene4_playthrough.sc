@@ -6,10 +6,12 @@
 # fills in 144 physics steps (2.88 s); the trowel goes back (1 s). A spray
 # turn: bowl and trowel move on (1 s), the sprayer comes in (1 s); each
 # drag into the part is one pass and its release sends the sprayer home.
+# Between spray turns the sprayer waits out of every view, 4:3 to 21:9.
 
 wait-log "camera count:0" 1
 # Turn 1: layer1.
 wait 1.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer1
@@ -20,6 +22,7 @@ dump cement
 wait-log "camera count:1" 1
 # Turn 2: layer2, then part1 is sprayed.
 wait 0.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer2
@@ -37,10 +40,12 @@ drag kandi part1 0.3
 dump part1
 wait 1.1
 dump kandi
+check-offscreen kandi
 
 wait-log "camera count:2" 1
 # Turn 3: layer3.
 wait 1.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer3
@@ -49,6 +54,7 @@ wait 3.0
 wait-log "camera count:3" 1
 # Turn 4: layer4, then part2 is sprayed.
 wait 0.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer4
@@ -64,10 +70,12 @@ drag kandi part2 0.3
 dump part2
 wait 1.1
 dump kandi
+check-offscreen kandi
 
 wait-log "camera count:4" 1
 # Turn 5: layer5.
 wait 1.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer5
@@ -76,6 +84,7 @@ wait 3.0
 wait-log "camera count:5" 1
 # Turn 6: layer6, then part3 is sprayed.
 wait 0.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer6
@@ -91,10 +100,12 @@ drag kandi part3 0.3
 dump part3
 wait 1.1
 dump kandi
+check-offscreen kandi
 
 wait-log "camera count:6" 1
 # Turn 7: layer7.
 wait 1.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer7
@@ -103,6 +114,7 @@ wait 3.0
 wait-log "camera count:7" 1
 # Turn 8: layer8, then part4 is sprayed.
 wait 0.1
+check-offscreen kandi
 tap handle
 wait 0.8
 drag inst layer8
@@ -118,6 +130,7 @@ drag kandi part4 0.3
 dump part4
 wait 1.1
 dump kandi
+check-offscreen kandi
 
 # After the fourth part "step8 else" and "next" pulses; its tap loads "scene5".
 wait-log "step8 else" 2

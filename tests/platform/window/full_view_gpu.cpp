@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 // Camera stations a scene moves to besides its first (x, y; the camera keeps its z).
 const std::map<std::string, std::vector<Vec2>> kStations = {
     {"scene2", {{-9.18f, -3.13f}, {0.09f, -3.13f}, {8.89f, -3.13f}, {9.59f, -2.18f}}},
+    {"scene3", {{4.27f, -2.16f}, {8.67f, -2.16f}, {1.36f, 1.83f}, {9.55f, 1.83f}, {2.51f, 3.22f}, {9.55f, 3.22f}}},
+    {"scene4", {{8.1f, -1.37f}, {3.97f, 0.75f}, {9.54f, 0.75f}}},
 };
 
 struct Shape {

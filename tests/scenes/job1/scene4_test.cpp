@@ -62,7 +62,7 @@ TEST_F(Scene4Test, AWallPartCompletesOnTheSixteenthPassWithTheCueAndNoSpray) {
     EXPECT_FALSE(obj("kandi").collider().enabled);
     EXPECT_EQ(alpha("Arrow"), 0);
     run({"wait 1.05"});  // step7 sends the sprayer away, step8 starts turn 3
-    EXPECT_EQ(obj("kandi").position(), Vec3(4.47f, -7.44f, 0));
+    EXPECT_EQ(obj("kandi").position(), Vec3(4.47f, -9, 0));
     EXPECT_EQ(obj("kandi").find_behaviour("drag4"), nullptr);
     EXPECT_TRUE(logged("camera count:2"));
     expect_no_errors();
