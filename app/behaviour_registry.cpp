@@ -37,10 +37,22 @@
 #include "scenes/job2/scene8.hpp"
 #include "scenes/job2/scene8_items.hpp"
 #include "scenes/job2/scene8_zones.hpp"
+#include "scenes/job3/scene11.hpp"
+#include "scenes/job3/scene9.hpp"
 #include "scenes/job3/scene9_items.hpp"
+#include "scenes/job3/scene9_zones.hpp"
 // --- decor and demo ---
 #include "app/demo_zone.hpp"
+#include "decor/arrow_effect.hpp"
+#include "decor/bg_scrollling.hpp"
+#include "decor/bg_sound_controller.hpp"
+#include "decor/blink_effect.hpp"
+#include "decor/button_effect.hpp"
+#include "decor/collision_script.hpp"
 #include "decor/drag.hpp"
+#include "decor/scale_btn_effect.hpp"
+#include "decor/scroll_script.hpp"
+#include "decor/time_handler.hpp"
 
 namespace sc {
 
@@ -91,8 +103,20 @@ Registry game_registry() {
     r.add<scene10>("scene10");
     r.add<drag9>("drag9");
     r.add<drag9a>("drag9a");
+    r.add<scene9>("scene9");
+    r.add<colider9>("colider9");
+    r.add<scene11>("scene11");
     // --- decor and demo ---
     r.add<Drag>("Drag");
+    r.add<ArrowEffect>("ArrowEffect");
+    r.add<ButtonEffect>("ButtonEffect");
+    r.add<ScaleBtnEffect>("ScaleBtnEffect");
+    r.add<BlinkEffect>("BlinkEffect");
+    r.add<bgScrollling>("bgScrollling");
+    r.add<ScrollScript>("ScrollScript");
+    r.add<TimeHandler>("TimeHandler");
+    r.add<BgSoundController>("BgSoundController");
+    r.add<CollisionScript>("CollisionScript");
     r.add<DemoZone>("DemoZone");
     return r;
 }

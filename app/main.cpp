@@ -23,12 +23,13 @@ namespace {
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
     "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
-    "                [--monkey N] [--record FILE]\n";
+    "                [--monkey N] [--record FILE] [--verbose]\n";
 
 struct Options {
     bool headless = false;
     bool render = false;
     bool show_ad_slots = false;
+    bool verbose = false;  // window: the debug log on standard error
     std::string scene = "mainmenu";
     std::string settings;
     std::string script;  // empty or "-" = standard input
@@ -66,6 +67,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--settings") {
             if (!value(o.settings)) return false;
@@ -245,7 +247,8 @@ int main(int argc, char** argv) {
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
     if (o.headless) return run_headless(game, o);
 #ifdef SC_HAVE_WINDOW
-    game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
+    // Some behaviours write a line every frame: the terminal hears the log only when asked.
+    if (o.verbose) game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
     if (!game.engine.load_scene_now(o.scene)) {
         std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
         return 1;

@@ -1,33 +1,19 @@
 #include "decor/drag.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 
 namespace sc {
 
-Vec3 Drag::pointer_world() const {
-    Vec2 p = engine().input().pointer;
-    return engine().screen_to_world({p.x, p.y, screenPoint.z});
+namespace {
+constexpr const char* kClick = "click";
 }
 
-void Drag::raise(const Notification& n) {
-    for (size_t i = 0; i < n.size(); ++i)
-        if (n[i]) n[i]();
+void Drag::press() {
+    if (GameObject* click = try_find(kClick))
+        if (auto* a = click->get<AudioSource>()) a->play();
 }
 
-void Drag::on_pointer_down() {
-    offset = object().position() - pointer_world();
-    raise(ActionDownEvent);
-}
-
-void Drag::on_pointer_drag() {
-    Vec3 p = pointer_world() + offset;
-    object().set_position({p.x, p.y, 0});
-    raise(ActionMoveEvent);
-}
-
-void Drag::on_pointer_up() {
-    engine().input().cursor_visible = true;
-    raise(ActionUpEvent);
-}
+void Drag::release() { engine().input().cursor_visible = true; }
 
 }  // namespace sc

@@ -1,6 +1,7 @@
 // The page's side of the browser build, run before the game's module code.
 //
-// - Arguments: the settings file in persistent storage; "?scene=NAME" in the
+// - Arguments: the settings file in persistent storage; --verbose (the debug
+//   log goes to the console); "?scene=NAME" in the
 //   address starts another scene (names of letters, digits and "_" only).
 // - Settings: the IndexedDB file system is mounted at /persist and read
 //   before main runs; Module.scPersist() copies it back, one copy at a time.
@@ -22,7 +23,8 @@
 //   the timings and queries that tests and measurements read.
 
 (function () {
-  var args = ['--settings', '/persist/settings.json'];
+  // The page's console carries the game's debug log (tests read it there).
+  var args = ['--settings', '/persist/settings.json', '--verbose'];
   var scene = new URLSearchParams(location.search).get('scene');
   if (scene !== null) {
     if (/^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
@@ -209,6 +211,10 @@ scPage.locate = function (name) {
   return JSON.parse(Module.ccall('sc_web_locate', 'string', ['string'], [name]));
 };
 scPage.gate = function () { return JSON.parse(Module.ccall('sc_web_gate', 'string', [], [])); };
+// An automation TARGET (a name, "tag:TAG" or "X Y" in world units) on the page.
+scPage.locateTarget = function (target) {
+  return JSON.parse(Module.ccall('sc_web_locate_target', 'string', ['string'], [target]));
+};
 scPage.scene = function () { return Module.ccall('sc_web_scene', 'string', [], []); };
 scPage.frameStats = function (reset) {
   return JSON.parse(Module.ccall('sc_web_frame_stats', 'string', ['number'], [reset ? 1 : 0]));

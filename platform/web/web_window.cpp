@@ -420,6 +420,33 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_locate(const char* name) {
     return reply.c_str();
 }
 
+// Where an automation TARGET shows on the page: an object name, "tag:TAG"
+// (the first active object with the tag) or "X Y" in world units, as the
+// headless driver reads them; {"found":true,"x":..,"y":..} in CSS pixels of
+// the client area, {"found":false} when there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_locate_target(const char* target) {
+    using namespace sc;
+    reply = "{\"found\":false}";
+    if (!g_window || !target) return reply.c_str();
+    const std::string t = target;
+    Engine& e = g_window->engine();
+    Vec3 world{};
+    float x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(t.c_str(), "%f %f %c", &x, &y, &tail) == 2) {
+        world = {x, y, 0};
+    } else {
+        const GameObject* o = t.rfind("tag:", 0) == 0 ? e.find_with_tag(t.substr(4)) : e.find(t);
+        if (!o) return reply.c_str();
+        world = o->position();
+    }
+    Vec2 page = g_window->to_page(world);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "{\"found\":true,\"x\":%.2f,\"y\":%.2f}", double(page.x), double(page.y));
+    reply = buf;
+    return reply.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* sc_web_scene() {
     using namespace sc;
     reply = g_window ? g_window->engine().scene_name() : std::string();

@@ -137,8 +137,9 @@ TEST_F(AudioTest, EverySoundTheScenesNameIsMadeAndPlays) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, scene)) << engine.last_load_error();
         std::vector<AudioSource*> sources;
+        // Not a second music object: it destroys itself as it wakes.
         for (const auto& o : engine.objects())
-            if (AudioSource* a = o->get<AudioSource>()) sources.push_back(a);
+            if (AudioSource* a = o->get<AudioSource>(); a && !o->destroying()) sources.push_back(a);
         for (AudioSource* a : sources) a->play();
         engine.step(test::kFrame);
         out.update(engine);
@@ -280,7 +281,7 @@ TEST_F(AudioTest, AScenesClipsGoWithIt) {
     update(out);
     EXPECT_EQ(out.clip_seconds("mixer_grinding"), 0.0f) << "not in the main menu: released";
     EXPECT_GT(out.clip_seconds("click"), 0.0f) << "the main menu uses it too: kept";
-    EXPECT_EQ(out.playing(), 0u) << "the old scene's voices stopped";
+    EXPECT_EQ(out.playing(), 1u) << "the old scene's voices stopped; the menu's music plays";
 }
 
 }  // namespace

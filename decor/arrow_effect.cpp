@@ -1,0 +1,19 @@
+#include "decor/arrow_effect.hpp"
+
+#include "platform/engine.hpp"
+
+namespace sc {
+
+namespace {
+constexpr float kNarrowest = 0.98f;
+constexpr float kPerSecond = 0.1f;
+}  // namespace
+
+void ArrowEffect::start() {
+    engine().itweens().scale_to(object(), {{"x", kNarrowest},
+                                           {"loopType", "pingPong"},
+                                           {"speed", kPerSecond},
+                                           {"easeType", "linear"}});
+}
+
+}  // namespace sc

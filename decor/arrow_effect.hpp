@@ -1,0 +1,16 @@
+#pragma once
+// A gentle breathing of its object: the x scale swings between its start
+// value and 0.98 at 0.1 a second (second tweening library, ping-pong, linear).
+
+#include "platform/behaviour.hpp"
+
+namespace sc {
+
+class ArrowEffect : public Behaviour {
+public:
+    const char* class_name() const override { return "ArrowEffect"; }
+    // Called once, the first frame the component is active: starts the swing.
+    void start() override;
+};
+
+}  // namespace sc

@@ -1,0 +1,20 @@
+#include "decor/scale_btn_effect.hpp"
+
+#include "platform/engine.hpp"
+
+namespace sc {
+
+namespace {
+constexpr float kSwell = 1.1f;
+constexpr float kTime = 0.5f;
+}  // namespace
+
+void ScaleBtnEffect::start() {
+    engine().itweens().scale_to(object(), {{"x", kSwell},
+                                           {"y", kSwell},
+                                           {"time", kTime},
+                                           {"easetype", "easeOutElastic"},
+                                           {"loopType", "pingPong"}});
+}
+
+}  // namespace sc
