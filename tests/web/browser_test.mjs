@@ -275,6 +275,36 @@ test('a finger drags the cement sack in scene 2 and the page stays put', async (
   assert.deepEqual(game.errors, []);
 });
 
+test('scene 3 by touch: the grip loads the trowel, the trowel spreads the first layer, the first piece goes on', async (t) => {
+  const game = await open(t, { scene: 'scene3', mobile: true });
+  await game.started();
+  await game.waitLine('camera count:0');
+  await game.page.waitForTimeout(2400);  // the camera, then the bowl and the trowel
+  const grip = await game.locate('handle');
+  await game.tap(grip.x, grip.y);
+  await game.page.waitForTimeout(900);
+  const drag = async (from, to, id) => {
+    const a = await game.locate(from);
+    const b = await game.locate(to);
+    await game.touch('touchStart', [{ id, x: a.x, y: a.y }]);
+    for (let i = 1; i <= 12; i++) {
+      await game.page.waitForTimeout(30);
+      await game.touch('touchMove', [{ id, x: a.x + ((b.x - a.x) * i) / 12, y: a.y + ((b.y - a.y) * i) / 12 }]);
+    }
+    await game.page.waitForTimeout(100);
+    await game.touch('touchEnd', []);
+  };
+  await drag('inst', 'layer1', 2);
+  await game.waitLine('caling for animationS', 3000);
+  // The layer fills (144 physics steps), the trowel goes back, the piece comes in.
+  await game.page.waitForTimeout(5500);
+  await drag('wall1', 'wall1a', 3);
+  await game.waitLine('camera count:1', 3000);
+  assertInOrder(game.lines, ['camera count:0', 'count:0', 'Arrow', 'sjasjd', 'caling for animationS', 'camera count:1', 'count:1']);
+  saveShot('scene3.png', await game.page.screenshot());
+  assert.deepEqual(game.errors, []);
+});
+
 test('settings written by the game survive a reload', async (t) => {
   const game = await open(t);
   await game.started();
