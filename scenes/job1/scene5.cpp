@@ -1,7 +1,6 @@
 #include "scenes/job1/scene5.hpp"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "core/game_manager.hpp"
@@ -35,6 +34,9 @@ constexpr const char* kConfirm = "cont";
 constexpr const char* kPreview = "resort";
 constexpr const char* kBrushPaints[] = {"brush-paint1", "brush-paint"};
 constexpr int kWallParts = 4;
+// Every press the scene takes itself (a pot, "cont", the armed brush) is
+// answered with the click the items make when they are picked up.
+constexpr const char* kClick = "click";
 
 // --- The brush ---
 constexpr const char* kBrush = "brush";
@@ -60,36 +62,17 @@ struct Station {
     Vec3 tool;
     bool last;  // the scene completes when the tool arrives
 };
+// After the last wall both go away down and to the right, the way they came
+// from the third station, each until it is just below the tallest (4:3)
+// view of the last camera stop (its bottom edge at y -5.92): the tool's
+// brush reaches 0.02 above the tool, the bucket's paint 0.47 above "paint".
 constexpr Station kStations[] = {
     {{10.48f, -4.12f, 0}, {10.48f, -2.73f, 0}, false},
     {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
     {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
-    {{10.48f, -6.12f, 0}, {10.48f, -4.12f, 0}, true},
+    {{10.71f, -6.5f, 0}, {11.68f, -6.1f, 0}, true},
 };
 constexpr float kStationMoveTime = 1;
-
-// A point inside world bounds, z included (an empty box holds nothing).
-bool holds(const Bounds& box, Vec3 p) {
-    return !box.empty && p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y &&
-           p.z >= box.min.z && p.z <= box.max.z;
-}
-
-// The world box the sprite is drawn in (centred on its object, scaled and turned with it).
-Bounds sprite_box(const GameObject& o) {
-    Bounds b;
-    const Sprite* s = o.get<Sprite>();
-    if (!s || !o.active_in_hierarchy()) return b;
-    Vec3 scale = o.lossy_scale();
-    float hw = std::fabs(s->size.x * scale.x) / 2, hh = std::fabs(s->size.y * scale.y) / 2;
-    float a = o.euler().z * kDegToRad;
-    float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
-    Vec3 c = o.position();
-    Vec3 ext{hw * ca + hh * sa, hw * sa + hh * ca, 0};
-    b.min = {c.x - ext.x, c.y - ext.y, 0};
-    b.max = {c.x + ext.x, c.y + ext.y, 0};
-    b.empty = false;
-    return b;
-}
 
 Color opaque(Color c) { return {c.r, c.g, c.b, 1}; }
 Color clear(Color c) { return {c.r, c.g, c.b, 0}; }
@@ -146,7 +129,8 @@ void scene5::per_frame() {
 // The first pot under the press, else the confirm button.
 void scene5::press_chooser(Vec3 at) {
     for (const Pot& pot : kPots) {
-        if (!holds(find(pot.name).collider_bounds(), at)) continue;
+        if (!find(pot.name).collider_bounds().contains(at)) continue;
+        play_sound(kClick);
         // Any pot offers the confirm button, so that the first choice can
         // always be confirmed.
         enable_collider(kConfirm, true);
@@ -154,7 +138,9 @@ void scene5::press_chooser(Vec3 at) {
         choose(pot.colour);
         return;
     }
-    if (holds(find(kConfirm).collider_bounds(), at)) confirm();
+    if (!find(kConfirm).collider_bounds().contains(at)) return;
+    play_sound(kClick);
+    confirm();
 }
 
 void scene5::choose(int colour) {
@@ -195,7 +181,8 @@ void scene5::step3() {
 
 // A press inside the brush's picture starts the brushing.
 void scene5::press_brush(Vec3 at) {
-    if (!holds(sprite_box(find(kBrush)), at)) return;
+    if (!find(kBrush).sprite_bounds().contains(at)) return;
+    play_sound(kClick);
     enable_collider(kBrush, false);
     btn1();
     star1 = false;

@@ -3,8 +3,12 @@
 # then paint the four wall parts with the brush and tap "next".
 #
 # The chooser: green first, then the lilac-grey of the first pot; the
-# preview and the stored colour follow the last choice.
+# preview and the stored colour follow the last choice. The hint arrow
+# waits out of sight until the tool is first carried; the chooser, once
+# confirmed, and at the end the tool and its paint are gone from every view
+# of the camera stop they are seen from.
 wait 0.2
+check-offscreen Arrow
 tap paint3
 get building_color
 tap paint1
@@ -19,6 +23,7 @@ wait 0.5
 tap brush
 wait 0.6
 dump inst
+check-offscreen bg1 Arrow
 # Each pass: the camera has stopped; tap the brush, it dips (0.5 s), then
 # sixteen strokes of the brush over the wall part finish it.
 tap brush
@@ -30,6 +35,7 @@ end
 wait-log "step4 calls::1" 1
 dump p1
 wait 2.1
+check-offscreen bg1
 tap brush
 wait 0.6
 repeat 16
@@ -37,6 +43,7 @@ carry inst brush p2 0.2
 end
 wait-log "step4 calls::2" 1
 wait 2.1
+check-offscreen bg1
 tap brush
 wait 0.6
 repeat 16
@@ -44,6 +51,7 @@ carry inst brush p3 0.2
 end
 wait-log "step4 calls::3" 1
 wait 2.1
+check-offscreen bg1
 tap brush
 wait 0.6
 repeat 16
@@ -54,5 +62,6 @@ wait-log "step4 calls::4" 1
 wait 1.1
 dump inst
 dump paint
+check-offscreen inst paint bg1 Arrow
 tap next
 wait-scene scene6 1

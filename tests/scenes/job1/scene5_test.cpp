@@ -89,6 +89,28 @@ TEST_F(Scene5Test, TheScenePutsBackThePaletteAndShowsItOnThePots) {
     EXPECT_EQ(palette(0), palette(1));
 }
 
+TEST_F(Scene5Test, EveryPressTheSceneTakesIsAnsweredWithAClick) {
+    run({"wait 0.1"});
+    struct Case {
+        std::string line;
+        unsigned clicks;
+    };
+    const Case cases[] = {
+        {"tap cont", 0},    // nothing chosen yet: not offered
+        {"tap paint2", 1},
+        {"tap paint4", 1},
+        {"tap cont", 1},
+        {"tap brush", 0},   // the camera still moves: not armed
+        {"wait 1", 0},
+        {"tap brush", 1},
+    };
+    for (const Case& c : cases) {
+        const unsigned before = obj("click").audio().plays;
+        run({c.line});
+        EXPECT_EQ(obj("click").audio().plays - before, c.clicks) << c.line;
+    }
+}
+
 TEST_F(Scene5Test, BrushTapsCountOnlyOnTheArmedBrush) {
     run({"wait 0.1", "tap paint4", "tap cont"});
     // During the camera move the brush ignores a tap.
