@@ -591,7 +591,7 @@ json parse(const std::string& path) {
                 throw SceneDataError(path + ": nested more than " + std::to_string(kMaxSceneDepth) + " deep");
             return true;
         });
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too large to read
         throw SceneDataError(path + ": malformed JSON: " + e.what());
     }
 }

@@ -104,7 +104,8 @@ Parsed parse_settings(const std::string& text) {
             if (depth > kMaxDepth) throw BadFile{"is nested more than " + std::to_string(kMaxDepth) + " deep"};
             return true;
         });
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also a number too large to read (out_of_range), not only bad syntax.
         throw BadFile{std::string("is not valid JSON (") + e.what() + ")"};
     }
     if (!doc.is_object()) throw BadFile{"is not a JSON object"};

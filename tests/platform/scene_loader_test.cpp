@@ -211,6 +211,8 @@ const BadScene kBadScenes[] = {
     {"child without a name", R"({"objects": [{"name": "a", "children": [{"name": "b"}, {"tag": "x"}]}]})", "a",
      "child 2 lacks a \"name\""},
     {"object without a name", R"({"objects": [{"name": "a"}, {"name": ""}]})", "", "object 2 of \"objects\" lacks"},
+    {"a number past what can be read", R"({"objects": [{"name": "a", "position": [1e99999, 0]}]})", "",
+     "malformed JSON"},
     {"a number too large for a float", R"({"objects": [{"name": "a", "position": [1e39, 0]}]})", "a",
      "\"position\" is out of range: 1e+39"},
     {"a scale too large for a float", R"({"objects": [{"name": "a", "scale": -1e39}]})", "a",

@@ -113,6 +113,7 @@ TEST_F(SettingsStore, ACorruptFileGivesAWarningAndDefaultsAndIsSetAside) {
         {"cut short", "{\"level2_saves\": 1, \"lev"},
         {"not an object", "[1, 2, 3]"},
         {"empty", ""},
+        {"a number past what can be read", "{\"level2_saves\": 4444444444e4444444444}"},  // found by the fuzzer
         {"nested too deep", "{\"level2_saves\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const Case& c : cases) {
