@@ -5,9 +5,10 @@ For every scene file in DATA/scenes (found, not listed), runs
   sitecrew --headless --monkey EVENTS --seed S --scene NAME
 for each seed, and fails on any fault. Then, for every scene with a script
 that completes it (SCRIPTS/NAME_complete.sc, else SCRIPTS/NAME_playthrough.sc),
-runs PREFIX monkey events followed by that script and fails unless it passes
-and reaches the last scene its .expected names (or the monkey has left the
-scene itself). Failing runs are kept as replayable scripts in OUT.
+runs PREFIX monkey events followed by that script (without its
+check-offscreen lines, which check the layout the scene starts with) and
+fails unless it passes and reaches the last scene its .expected names (or
+the monkey has left the scene itself). Failing runs are kept as replayable scripts in OUT.
 
 usage: monkey_scenes.py SITECREW DATA SCRIPTS OUT [--events N] [--seeds N]
                         [--prefix N] [--prefix-seeds N] [--scene NAME]
@@ -87,6 +88,11 @@ def main() -> int:
             without.append(scene)
             continue
         want = last_scene_line(script)
+        # Layout checks hold for the scene as it starts, not after a child has
+        # moved things about: the completing run leaves them out.
+        completing = out / f"{scene}-completing.sc"
+        completing.write_text("".join(l + "\n" for l in script.read_text().splitlines()
+                                      if not l.lstrip().startswith("check-offscreen")))
         if want == f"scene {scene}":
             want = None  # a script that ends in its own scene (the next one is not there yet)
         passed = 0
@@ -95,7 +101,7 @@ def main() -> int:
             with tempfile.TemporaryDirectory() as tmp:
                 run = subprocess.run([a.exe, "--headless", "--data", str(data), "--scene", scene, "--monkey",
                                       str(a.prefix), "--seed", str(seed), "--record", str(record),
-                                      "--settings", os.path.join(tmp, "settings.json"), "--script", str(script),
+                                      "--settings", os.path.join(tmp, "settings.json"), "--script", str(completing),
                                       *script_args(script)], capture_output=True, text=True)
             left = "the script is not needed" in run.stderr
             ok = run.returncode == 0 and (left or want is None or want in run.stdout.splitlines())
