@@ -197,9 +197,12 @@ bool Monkey::event(long n) {
         impl_->driver_err.str("");
         if (!impl_->driver->command(l)) return fault(n, "the driver refused \"" + l + "\": " + impl_->driver_err.str());
         const auto& log = e.log().lines();
-        for (; impl_->log_seen < log.size(); ++impl_->log_seen)
-            if (log[impl_->log_seen].rfind("error:", 0) == 0 && !missing_next_scene(log[impl_->log_seen]))
-                return fault(n, log[impl_->log_seen]);
+        for (; impl_->log_seen < log.size(); ++impl_->log_seen) {
+            const std::string& line = log[impl_->log_seen];
+            if (line.rfind("error:", 0) == 0 && !missing_next_scene(line)) return fault(n, line);
+            // Random input must never get past the grown-ups' gate.
+            if (line.rfind("link: open ", 0) == 0) return fault(n, "a link left the game: " + line);
+        }
         if (impl_->driver->quit()) break;
     }
     ++since_start_;

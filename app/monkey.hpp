@@ -6,7 +6,8 @@
 // little off their centre) and now and then anywhere on the screen.
 //
 // The run stops at the first fault: a driver error, an "error:" line in the
-// debug log, or a sanitizer report (a build with sanitizers says which event
+// debug log, a link opened (random taps must never pass the grown-ups'
+// gate), or a sanitizer report (a build with sanitizers says which event
 // it was on before it dies). When the game quits or leaves the scene (or
 // asks for a next scene that has no file yet), the scene starts again in a
 // fresh game and the count goes on. The commands of
