@@ -480,7 +480,6 @@ bool Automation::screen(const Line& l) {
 bool Automation::check_offscreen(const Line& l) {
     const auto& w = l.w;
     if (w.size() < 2) return fail("usage: check-offscreen NAME...");
-    if (completing) return true;
     const GameObject* cam = engine_.main_camera();
     if (!cam) return fail("check-offscreen: scene \"" + engine_.scene_name() + "\" has no camera");
     Vec3 c = cam->position();

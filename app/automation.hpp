@@ -70,11 +70,6 @@ public:
     // also finds the debug lines written since `line` (0: the game's first),
     // taking those one at a time, in order, before it looks at new ones.
     void watch_log_from(size_t line);
-    // After a monkey's prefix: the script only has to complete the scene.
-    // What it checks about the layout at its stations (check-offscreen)
-    // holds for its own way through, not for a scene the monkey played into
-    // some other state, so those checks are skipped.
-    bool completing = false;
     // One line of JSON describing an object, as `dump` prints it.
     static std::string dump(const Engine& engine, const GameObject& object);
 

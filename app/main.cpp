@@ -171,7 +171,6 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     sc::Automation driver(monkey.game().engine, std::cout, std::cerr, 1.0f / o.fps);
     // A step the monkey has done already counts as done.
     driver.watch_log_from(0);
-    driver.completing = true;
     driver.command("wait 3");
     if (monkey.game().engine.scene_name() != o.scene) {
         std::cerr << "monkey: its last events left " << o.scene << " for " << monkey.game().engine.scene_name()
