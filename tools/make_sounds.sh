@@ -4,20 +4,33 @@
 #
 #   tools/make_sounds.sh OUT_DIR     writes OUT_DIR/NAME.ogg for every sound
 #   tools/make_sounds.sh --list      prints the names of the sounds it makes
+#   tools/make_sounds.sh --categories  prints "NAME CATEGORY" for each of them
 #
-# The sounds:
-#   greet1 .. greet10   spoken cheers, one short phrase each
-#   task1 .. task10     short happy jingles
-#   click               the pick-up pop
-#   mixer, truck_move, truck_idle, crane, spray, water_pump, music   loops
+# The sounds, each in a category that sets its loudness (LOUDNESS below):
+#   voices     greet1 .. greet10, spoken cheers, one short phrase each
+#   jingles    task1 .. task10: each cue's jingle, a soft sparkle above the
+#              speech band while its voice speaks, then the tune after the
+#              words, so the words are never masked
+#   effects    click, the pick-up pop
+#   answers    not_yet (a touch on what cannot be used yet) and return_home
+#              (an item let go going home): softer than the click
+#   machines   mixer, truck_move, truck_idle, crane, water_pump, spray, the
+#              pours and bar_fill: loops and long sounds, their character
+#              between 100 Hz and 2 kHz, where a phone's speaker plays
+#   music      music, the background tune
 # and, as copies, the other names the scene data knows them by (ALIASES).
-# Every sound peaks at -6 dBFS, so that several can play together without
-# clipping.  A loop repeats without a click: its tones are whole cycles of the
+# Every sound is brought to its category's loudness (K-weighted, integrated,
+# as tools/sound_level.py measures it) rather than to a peak, so that a quiet
+# phrase and a loud one are heard alike, and the cheers stand above
+# everything that plays with them; the targets leave headroom for a busy
+# moment (a cue, a click and a machine together stay under -1 dBFS).
+# A loop repeats without a click: its tones are whole cycles of the
 # loop's length and are taken from the steady middle of a longer render (no
 # filter start-up at the seam), its noise is cross-faded with the noise that
 # follows the loop's end, and the music's ringing tail is folded back onto its
 # start, exactly what continued playing would put there.  Nothing fades out at
-# the seam.
+# the seam, and a loop starts on its quietest slow sample (turned round to
+# begin there), so that it starts from silence without a jump.
 #
 # Runs are repeatable (sox -R, fixed Ogg serial numbers): the same tools give
 # the same files.  Sounds newer than this script are kept (FORCE=1 remakes
@@ -56,7 +69,13 @@ JINGLES=(
   "A4 C5 E5 : A5 E5 C5"
   "F5 A5 C6 : F6 C6 A5"
 )
-LOOPS=(mixer truck_move truck_idle crane spray water_pump music)
+# Loudness of each category, LUFS.  The voices lead; a jingle's tune comes
+# after its words; machines and music stay well under both.
+declare -A LOUDNESS=([voices]=-20 [jingles]=-26 [effects]=-26 [answers]=-29 [machines]=-29 [music]=-32)
+# No built sound peaks above this (dBFS), whatever its loudness asks.
+CEILING=-3
+LOOPS=(mixer truck_move truck_idle crane water_pump pour_sand pour_water pour_stones pour_concrete music)
+ONE_SHOTS=(click not_yet return_home spray bar_fill)
 # Other names the scene data uses for the same sounds: NAME=SOURCE, written
 # as copies of SOURCE.
 ALIASES=(
@@ -74,9 +93,25 @@ names() {
   local i
   for i in $(seq 1 10); do echo "greet$i"; done
   for i in $(seq 1 10); do echo "task$i"; done
-  echo click
-  printf '%s\n' "${LOOPS[@]}"
+  printf '%s\n' "${ONE_SHOTS[@]}" "${LOOPS[@]}"
 }
+
+category() {   # NAME: its loudness category
+  case $1 in
+    greet*) echo voices ;;
+    task*) echo jingles ;;
+    click) echo effects ;;
+    not_yet|return_home) echo answers ;;
+    music) echo music ;;
+    *) echo machines ;;
+  esac
+}
+
+if [ "${1:-}" = "--categories" ]; then
+  while read -r n; do echo "$n $(category "$n")"; done < <(names)
+  for a in "${ALIASES[@]}"; do echo "${a%%=*} $(category "${a#*=}")"; done
+  exit 0
+fi
 
 all_names() {
   names
@@ -89,9 +124,10 @@ if [ "${1:-}" = "--list" ]; then all_names; exit 0; fi
 out=${1%/}
 
 die() { echo "$me: error: $*" >&2; exit 1; }
-for tool in espeak-ng sox oggenc oggdec; do
+for tool in espeak-ng sox oggenc oggdec python3; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool not found (tools/deps.sh installs espeak-ng, sox and vorbis-tools)"
 done
+level="$(cd "$(dirname "$0")" && pwd)/sound_level.py"
 mkdir -p "$out" || die "cannot create output directory '$out'"
 
 self="$0"
@@ -188,33 +224,61 @@ mix() {
   else S -m "${args[@]}" "${F[@]}" "$outf"; fi
 }
 
-# finish IN NAME: peak at -6 dBFS, 16-bit, then Ogg Vorbis into OUT_DIR.
-# Lossy coding raises the peaks of noisy sounds; when the decoded file peaks
-# above -5 dBFS it is made again with that much less gain.
+# finish IN NAME: brought to its category's loudness, 16-bit, then Ogg
+# Vorbis into OUT_DIR.  A loop is first turned round to start on its quietest
+# slow sample.  Lossy coding raises the peaks of noisy sounds a little; a
+# sound whose decoded peak would pass CEILING is a fault of its design here,
+# and stops the script naming it.
 finish() {
-  local in=$1 name=$2 level=-6 peak
-  encode "$in" "$name" "$level"
+  local in=$1 name=$2 target gain peak
+  case " ${LOOPS[*]} " in *" $name "*) start_quiet "$in" ;; esac
+  target=${LOUDNESS[$(category "$name")]}
+  gain=$(python3 "$level" gain "$in" "$target")
+  encode "$in" "$name" "$gain"
+  # Coding shifts the loudness of some noises by a little: once more, corrected.
   oggdec -Q -o "$work/$name.check.wav" "$out/.$name.ogg.tmp"
-  peak=$(sox "$work/$name.check.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }')
-  if awk -v p="$peak" 'BEGIN { exit !(p > -5) }'; then
-    level=$(awk -v l="$level" -v p="$peak" 'BEGIN { printf "%.2f", 2 * l - p }')
-    encode "$in" "$name" "$level"
+  gain=$(awk -v g="$gain" -v d="$(python3 "$level" gain "$work/$name.check.wav" "$target")" 'BEGIN { printf "%.3f", g + d }')
+  encode "$in" "$name" "$gain"
+  oggdec -Q -o "$work/$name.check.wav" "$out/.$name.ogg.tmp"
+  peak=$(python3 "$level" loudness "$work/$name.check.wav" | awk '{ print $2 }')
+  if awk -v p="$peak" -v c="$CEILING" 'BEGIN { exit !(p > c) }'; then
+    die "$name peaks at $peak dBFS at $target LUFS, above the ceiling of $CEILING dBFS"
   fi
   mv -f "$out/.$name.ogg.tmp" "$out/$name.ogg"
 }
 
-encode() {   # IN NAME LEVEL_DB
-  S "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$work/$2.final.wav" gain -n "$3"
+encode() {   # IN NAME GAIN_DB
+  S "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$work/$2.final.wav" gain "$3"
   oggenc -Q -q "$QUALITY" --serial 1 -o "$out/.$2.ogg.tmp" "$work/$2.final.wav"
 }
 
+# start_quiet FILE: FILE, a loop, turned round so that it starts on its
+# quietest slow sample; what was its end still runs on into its start.
+start_quiet() {
+  local f=$1 k
+  k=$(python3 "$level" quietest "$f")
+  [ "$k" -gt 0 ] || return 0
+  S "$f" "${F[@]}" "$f.a.wav" trim "${k}s"
+  S "$f" "${F[@]}" "$f.b.wav" trim 0s "${k}s"
+  S "$f.a.wav" "$f.b.wav" "${F[@]}" "$f.r.wav"
+  mv -f "$f.r.wav" "$f"
+  rm -f "$f.a.wav" "$f.b.wav"
+}
+
 # --- the sounds ------------------------------------------------------------
-make_greet() {   # N
-  local n=$1 w="$work/greet$1"
-  espeak-ng -v en-us+f3 -s 135 -p 62 -a 110 -w "$w.raw.wav" "${GREETS[$((n - 1))]}"
-  S "$w.raw.wav" "${F[@]}" "$w.wav" \
+# voice OUT N: the spoken cheer N, trimmed, with a little room and a short pad.
+voice() {
+  local outf=$1 n=$2
+  espeak-ng -v en-us+f3 -s 135 -p 62 -a 110 -w "$outf.raw.wav" "${GREETS[$((n - 1))]}"
+  S "$outf.raw.wav" "${F[@]}" "$outf" \
     silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
     highpass 90 equalizer 2500 1q 3 reverb 12 40 30 pad 0.03 0.12
+  rm -f "$outf.raw.wav"
+}
+
+make_greet() {   # N
+  local n=$1 w="$work/greet$1"
+  voice "$w.wav" "$n"
   finish "$w.wav" "greet$n"
 }
 
@@ -228,19 +292,33 @@ note() {   # OUT DURATION NOTE: one plucked note, DURATION in seconds or samples
   S -r "$PLUCK_RATE" -n "${F[@]}" "$1" synth "$len" pluck "$3" fade q 0.003 "$len" 0.04
 }
 
+# A cue's jingle starts with its voice but keeps out of the words: while the
+# voice speaks it is only a soft sparkle of bells above the speech band
+# (4.5 to 7 kHz), and its tune comes just after the last word.
+SPARKLE=(5274 6272 4699 5588)   # E8 G8 D8 F8
 make_task() {   # N
-  local n=$1 w="$work/task$1" spec quick chord k=0 parts=() chordargs=()
+  local n=$1 w="$work/task$1" spec quick chord k=0 parts=() chordargs=() words at i
   spec=${JINGLES[$((n - 1))]}
   quick=${spec%%:*}
   chord=${spec#*:}
+  voice "$w.voice.wav" "$n"
+  words=$(soxi -s "$w.voice.wav")
+  for i in 0 1 2 3; do
+    at=$(( i * RATE * 16 / 100 ))
+    S -r "$RATE" -n "${F[@]}" "$w.s$i.wav" synth 0.3 sine "${SPARKLE[$i]}" fade q 0.002 0.3 0.28 pad "${at}s" 0
+    parts+=(0.3 "$w.s$i.wav")
+  done
+  mix "$w.sparkle.wav" "${parts[@]}"
+  parts=()
   for t in $quick; do
     note "$w.n$k.wav" 0.11 "$t"
     parts+=("$w.n$k.wav"); k=$((k + 1))
   done
   for t in $chord; do chordargs+=(pluck "$t"); done
-  S -r "$PLUCK_RATE" -n "${F[@]}" "$w.chord.wav" synth 0.6 "${chordargs[@]}" remix - fade q 0.003 0.6 0.35
+  S -r "$PLUCK_RATE" -n "${F[@]}" "$w.chord.wav" synth 0.5 "${chordargs[@]}" remix - fade q 0.003 0.5 0.3
   parts+=("$w.chord.wav")
-  S "${parts[@]}" "${F[@]}" "$w.wav" reverb 30 50 50 pad 0.01 0.3
+  S "${parts[@]}" "${F[@]}" "$w.tune.wav" reverb 30 50 50 pad "${words}s" 0.2
+  mix "$w.wav" 1 "$w.tune.wav" 1 "$w.sparkle.wav"
   finish "$w.wav" "task$n"
 }
 
@@ -252,42 +330,60 @@ make_click() {
   finish "$w.wav" click
 }
 
+# "Not yet": two soft, low wooden boops going down, round and short.
+make_not_yet() {
+  local w="$work/not_yet"
+  S -r "$RATE" -n "${F[@]}" "$w.a.wav" synth 0.11 triangle 587 fade q 0.01 0.11 0.08 lowpass 1500
+  S -r "$RATE" -n "${F[@]}" "$w.b.wav" synth 0.16 triangle 440 fade q 0.01 0.16 0.13 lowpass 1500 pad 0.13 0
+  mix "$w.wav" 1 "$w.a.wav" 1 "$w.b.wav"
+  finish "$w.wav" not_yet
+}
+
+# Going home: a soft swish that glides up and settles.
+make_return_home() {
+  local w="$work/return_home"
+  S -r "$RATE" -n "${F[@]}" "$w.glide.wav" synth 0.22 sine 350/700 fade q 0.02 0.22 0.12
+  S -r "$RATE" -n "${F[@]}" "$w.swish.wav" synth 0.22 pinknoise bandpass 1200 1000 fade q 0.06 0.22 0.14
+  mix "$w.wav" 1 "$w.glide.wav" 0.3 "$w.swish.wav"
+  finish "$w.wav" return_home
+}
+
 # The machine loops; every tone and every tremolo rate is a whole number of
-# cycles in LOOP (2 s): multiples of 0.5 Hz.
+# cycles in LOOP (2 s): multiples of 0.5 Hz.  Their fundamentals are 100 Hz
+# or more and their body lies between 150 Hz and 2 kHz, so a small speaker
+# that plays nothing under 300 Hz still gives each its character.
 make_mixer() {
   local w="$work/mixer"
-  periodic "$w.motor.wav" sawtooth 50 -- lowpass 300 tremolo 1.5 25
-  periodic "$w.hum.wav" square 100 -- lowpass 500
-  noise "$w.tumble.wav" brownnoise bandpass 250 300 tremolo 1.5 70
-  noise "$w.gravel.wav" whitenoise bandpass 2200 1200 tremolo 6 90
-  mix "$w.wav" 0.5 "$w.motor.wav" 0.15 "$w.hum.wav" 0.8 "$w.tumble.wav" 0.25 "$w.gravel.wav"
+  periodic "$w.motor.wav" sawtooth 150 -- highpass 220 highpass 220 lowpass 1200 tremolo 1.5 25
+  noise "$w.tumble.wav" pinknoise bandpass 600 400 tremolo 1.5 70
+  noise "$w.gravel.wav" whitenoise bandpass 1800 1000 tremolo 6 90
+  mix "$w.wav" 0.35 "$w.motor.wav" 0.9 "$w.tumble.wav" 0.3 "$w.gravel.wav"
   finish "$w.wav" mixer
 }
 
 make_truck_move() {
   local w="$work/truck_move"
-  periodic "$w.engine.wav" sawtooth 80 -- lowpass 700 tremolo 10 45
-  periodic "$w.low.wav" square 40 -- lowpass 250
-  noise "$w.road.wav" brownnoise lowpass 500
-  mix "$w.wav" 0.6 "$w.engine.wav" 0.35 "$w.low.wav" 0.5 "$w.road.wav"
+  periodic "$w.engine.wav" sawtooth 165 -- highpass 240 highpass 240 lowpass 1500 equalizer 700 1q 4 tremolo 22 40
+  periodic "$w.growl.wav" square 110 -- highpass 250 highpass 250 lowpass 900
+  noise "$w.road.wav" pinknoise bandpass 700 500
+  mix "$w.wav" 0.5 "$w.engine.wav" 0.15 "$w.growl.wav" 0.35 "$w.road.wav"
   finish "$w.wav" truck_move
 }
 
 make_truck_idle() {
   local w="$work/truck_idle"
-  periodic "$w.engine.wav" sawtooth 45 -- lowpass 400 tremolo 12 75
-  periodic "$w.low.wav" square 22.5 -- lowpass 180
-  noise "$w.rumble.wav" brownnoise lowpass 250
-  mix "$w.wav" 0.6 "$w.engine.wav" 0.3 "$w.low.wav" 0.25 "$w.rumble.wav"
+  periodic "$w.engine.wav" sawtooth 110 -- highpass 230 highpass 230 lowpass 1100 equalizer 550 1q 5 tremolo 12 75
+  noise "$w.rattle.wav" pinknoise bandpass 800 500 tremolo 12 85
+  mix "$w.wav" 0.6 "$w.engine.wav" 0.3 "$w.rattle.wav"
   finish "$w.wav" truck_idle
 }
 
 make_crane() {
   local w="$work/crane"
-  periodic "$w.whine.wav" sine 330 sine 660 -- tremolo 2 30
-  periodic "$w.motor.wav" sawtooth 60 -- lowpass 500 tremolo 6 40
-  noise "$w.hiss.wav" brownnoise lowpass 300
-  mix "$w.wav" 0.35 "$w.whine.wav" 0.5 "$w.motor.wav" 0.25 "$w.hiss.wav"
+  periodic "$w.whine.wav" sine 440 sine 880 -- tremolo 2 30
+  periodic "$w.motor.wav" sawtooth 120 -- highpass 230 highpass 230 lowpass 1000 tremolo 6 40
+  noise "$w.hiss.wav" pinknoise bandpass 900 700
+  mix "$w.wav" 0.3 "$w.whine.wav" 0.5 "$w.motor.wav" 0.2 "$w.hiss.wav"
   finish "$w.wav" crane
 }
 
@@ -301,11 +397,55 @@ make_spray() {
 
 make_water_pump() {
   local w="$work/water_pump"
-  periodic "$w.motor.wav" sawtooth 55 -- lowpass 350 tremolo 5 60
-  noise "$w.water.wav" pinknoise bandpass 500 400 tremolo 2.5 50
+  periodic "$w.motor.wav" sawtooth 130 -- highpass 230 highpass 230 lowpass 1000 tremolo 5 60
+  noise "$w.water.wav" pinknoise bandpass 700 500 tremolo 2.5 50
   noise "$w.splash.wav" whitenoise bandpass 1500 1000 tremolo 5 80
-  mix "$w.wav" 0.55 "$w.motor.wav" 0.6 "$w.water.wav" 0.15 "$w.splash.wav"
+  mix "$w.wav" 0.5 "$w.motor.wav" 0.6 "$w.water.wav" 0.15 "$w.splash.wav"
   finish "$w.wav" water_pump
+}
+
+# The pours, looped while their particles fall: dry cement, water, stones and
+# wet concrete.
+make_pour_sand() {
+  local w="$work/pour_sand"
+  noise "$w.hiss.wav" pinknoise bandpass 1400 1200 tremolo 7 25
+  noise "$w.grain.wav" whitenoise bandpass 2000 800 tremolo 11 60
+  mix "$w.wav" 0.8 "$w.hiss.wav" 0.3 "$w.grain.wav"
+  finish "$w.wav" pour_sand
+}
+
+make_pour_water() {
+  local w="$work/pour_water"
+  noise "$w.flow.wav" pinknoise bandpass 700 500 tremolo 3 40
+  noise "$w.bubble.wav" pinknoise bandpass 1300 500 tremolo 9 90
+  mix "$w.wav" 0.7 "$w.flow.wav" 0.5 "$w.bubble.wav"
+  finish "$w.wav" pour_water
+}
+
+make_pour_stones() {
+  local w="$work/pour_stones"
+  noise "$w.rattle.wav" whitenoise bandpass 1200 900 tremolo 9 95
+  noise "$w.knock.wav" pinknoise bandpass 400 300 tremolo 4.5 90
+  mix "$w.wav" 0.6 "$w.rattle.wav" 0.6 "$w.knock.wav"
+  finish "$w.wav" pour_stones
+}
+
+make_pour_concrete() {
+  local w="$work/pour_concrete"
+  noise "$w.slop.wav" pinknoise bandpass 500 300 tremolo 2.5 60
+  noise "$w.wet.wav" pinknoise bandpass 1000 600 tremolo 5 70
+  mix "$w.wav" 0.8 "$w.slop.wav" 0.4 "$w.wet.wav"
+  finish "$w.wav" pour_concrete
+}
+
+# The loading bar filling (about 3.3 s): a soft tone climbing a fifth under
+# a gentle flutter.
+make_bar_fill() {
+  local w="$work/bar_fill"
+  S -r "$RATE" -n "${F[@]}" "$w.tone.wav" synth 3.4 triangle 392/587 tremolo 8 30 fade q 0.05 3.4 0.3 lowpass 2000
+  S -r "$RATE" -n "${F[@]}" "$w.air.wav" synth 3.4 pinknoise bandpass 1500 1000 tremolo 8 60 fade q 0.3 3.4 0.5
+  mix "$w.wav" 0.8 "$w.tone.wav" 0.08 "$w.air.wav"
+  finish "$w.wav" bar_fill
 }
 
 # Background tune: 16 bars of 4/4 at 100 beats a minute (38.4 s), a plucked

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Tests of the asset tools: the scene-data asset lister, the SVG checker and
-the sound script.  Run: python3 -m unittest discover -s tests/tools"""
+the sound script with its levels.  Run: python3 -m unittest discover -s tests/tools"""
 import array
 import json
 import os
@@ -145,17 +145,28 @@ def have(*tools):
     return all(shutil.which(t) for t in tools)
 
 
+sys.path.insert(0, TOOLS)
+import sound_level  # noqa: E402  (tools/sound_level.py)
+
+
 @unittest.skipUnless(have("espeak-ng", "sox", "oggenc", "oggdec"), "needs espeak-ng, sox and vorbis-tools")
 class MakeSoundsTest(unittest.TestCase):
-    LOOPS = {"mixer": 2.0, "truck_move": 2.0, "truck_idle": 2.0, "crane": 2.0,
-             "spray": 2.0, "water_pump": 2.0, "music": 38.4}
+    """The built sounds as a child hears them: matched loudness in each
+    category, words above their jingles, loops that never click, machines a
+    small speaker can play."""
+    LOOPS = {"mixer": 2.0, "truck_move": 2.0, "truck_idle": 2.0, "crane": 2.0, "water_pump": 2.0,
+             "pour_sand": 2.0, "pour_water": 2.0, "pour_stones": 2.0, "pour_concrete": 2.0, "music": 38.4}
+    MACHINES = ["mixer", "truck_move", "truck_idle", "crane", "water_pump"]
 
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp()
         cls.made = run("bash", os.path.join(TOOLS, "make_sounds.sh"), cls.dir)
         cls.names = run("bash", os.path.join(TOOLS, "make_sounds.sh"), "--list").stdout.split()
+        lines = run("bash", os.path.join(TOOLS, "make_sounds.sh"), "--categories").stdout.splitlines()
+        cls.category = dict(line.split() for line in lines)
         cls.pcm = {}
+        cls.levels = {}
 
     @classmethod
     def tearDownClass(cls):
@@ -166,34 +177,87 @@ class MakeSoundsTest(unittest.TestCase):
             wav = os.path.join(self.dir, name + ".wav")
             subprocess.run(["oggdec", "-Q", "-o", wav, os.path.join(self.dir, name + ".ogg")], check=True)
             with wave.open(wav) as w:
-                self.pcm[name] = (w.getnchannels(), w.getframerate(), array.array("h", w.readframes(w.getnframes())))
+                channels, rate = w.getnchannels(), w.getframerate()
+            rate, x = sound_level.read_wav(wav)
+            self.pcm[name] = (channels, rate, x)
         return self.pcm[name]
 
-    def test_every_listed_sound_is_mono_22050_and_peaks_near_minus_6_dbfs(self):
+    def loudness(self, name):
+        if name not in self.levels:
+            _, rate, x = self.decode(name)
+            self.levels[name] = sound_level.loudness(x, rate)
+        return self.levels[name]
+
+    def test_every_listed_sound_is_mono_22050_with_headroom(self):
         self.assertEqual(self.made.returncode, 0, self.made.stderr)
-        for required in ["greet1", "greet10", "task1", "task10", "click", *self.LOOPS]:
+        for required in ["greet1", "greet10", "task1", "task10", "click", "not_yet", "return_home", *self.LOOPS]:
             self.assertIn(required, self.names)
+        self.assertEqual(sorted(self.category), sorted(self.names))
         for name in self.names:
             with self.subTest(name=name):
-                channels, rate, pcm = self.decode(name)
+                channels, rate, x = self.decode(name)
                 self.assertEqual((channels, rate), (1, 22050))
-                peak = max(abs(v) for v in pcm) / 32768
-                self.assertTrue(0.35 < peak < 0.71, f"peak {peak:.2f}")   # -9 .. -3 dBFS
+                self.assertLess(sound_level.peak_db(x), -2.5)
 
-    def test_loops_are_exact_and_join_without_a_jump(self):
+    def test_loudness_is_matched_within_each_category_and_ordered_between_them(self):
+        by_category = {}
+        for name, cat in self.category.items():
+            by_category.setdefault(cat, []).append(name)
+        self.assertTrue({"voices", "jingles", "effects", "answers", "machines", "music"} <= set(by_category))
+        middle = {}
+        for cat, names in sorted(by_category.items()):
+            levels = sorted(self.loudness(n) for n in names)
+            middle[cat] = (levels[0] + levels[-1]) / 2
+            for name in names:
+                with self.subTest(category=cat, name=name):
+                    self.assertLessEqual(abs(self.loudness(name) - middle[cat]), 1.5,
+                                         {n: round(self.loudness(n), 1) for n in names})
+        # The cheers lead; the jingles' tunes, the click and the machines sit under them.
+        for cat in ["jingles", "effects", "answers", "machines", "music"]:
+            self.assertGreaterEqual(middle["voices"] - middle[cat], 4, cat)
+        # The soft answers are never louder than the pick-up click, in loudness or peak.
+        click = self.decode("click")[2]
+        for name in ["not_yet", "return_home"]:
+            with self.subTest(name=name):
+                self.assertLess(self.loudness(name), self.loudness("click"))
+                self.assertLess(sound_level.peak_db(self.decode(name)[2]), sound_level.peak_db(click))
+
+    def test_each_voice_stands_10_db_above_its_jingle_in_the_speech_band(self):
+        # A cue starts "greetN" and "taskN" together: over the voice's length,
+        # 300-3400 Hz, the words must be at least 10 dB above the jingle.
+        for n in range(1, 11):
+            with self.subTest(cue=n):
+                _, rate, voice = self.decode(f"greet{n}")
+                _, _, jingle = self.decode(f"task{n}")
+                under = sound_level.speech_band(jingle, rate)[:len(voice)]
+                margin = sound_level.rms_db(sound_level.speech_band(voice, rate)) - sound_level.rms_db(under)
+                self.assertGreaterEqual(margin, 10)
+
+    def test_loops_are_exact_and_start_and_join_without_a_jump(self):
         for name, seconds in self.LOOPS.items():
             with self.subTest(name=name):
-                _, rate, pcm = self.decode(name)
-                self.assertEqual(len(pcm), round(seconds * rate))
-                steps = sorted(abs(pcm[i + 1] - pcm[i]) for i in range(len(pcm) - 1))
-                seam = abs(pcm[0] - pcm[-1])
-                self.assertLessEqual(seam, steps[int(len(steps) * 0.999)])
+                _, rate, x = self.decode(name)
+                self.assertEqual(len(x), round(seconds * rate))
+                steps = sorted(abs(x[i + 1] - x[i]) for i in range(len(x) - 1))
+                bound = steps[int(len(steps) * 0.999)]
+                self.assertLessEqual(abs(x[0] - x[-1]), bound, "seam")
+                self.assertLessEqual(abs(x[0]), bound, "first sample, from silence")
+
+    def test_machines_keep_their_sound_on_a_small_speaker(self):
+        # A phone's speaker plays little under 300 Hz: through a 300 Hz
+        # high-pass a machine loses at most 3 LU.
+        for name in self.MACHINES:
+            with self.subTest(name=name):
+                _, rate, x = self.decode(name)
+                small = sound_level.biquad(sound_level.biquad(x, *sound_level.highpass(rate, 300)),
+                                           *sound_level.highpass(rate, 300))
+                self.assertLessEqual(self.loudness(name) - sound_level.loudness(small, rate), 3)
 
     def test_cues_are_short(self):
-        for name in [n for n in self.names if n.startswith(("greet", "task"))] + ["click"]:
+        for name in [n for n in self.names if n.startswith(("greet", "task"))] + ["click", "not_yet", "return_home"]:
             with self.subTest(name=name):
-                _, rate, pcm = self.decode(name)
-                self.assertLess(len(pcm) / rate, 2.5)
+                _, rate, x = self.decode(name)
+                self.assertLess(len(x) / rate, 2.5)
 
 
 if __name__ == "__main__":
