@@ -8,13 +8,57 @@
 #include <AL/efx.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/engine.hpp"
 #include "platform/window/texture_cache.hpp"
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL sets a gain at once; a source's gain node is ramped
+// here instead, so that a fade is smooth between frames.
+EM_JS(void, sc_al_ramp_gain, (unsigned source, float gain, float seconds), {
+    var ctx = AL.currentCtx;
+    var src = ctx && ctx.sources[source];
+    if (!src || !src.gain) return;
+    var g = src.gain.gain, t = ctx.audioCtx.currentTime;
+    g.cancelScheduledValues(t);
+    g.setValueAtTime(g.value, t);
+    g.linearRampToValueAtTime(gain, t + Math.max(seconds, 0.005));
+});
+// Puts a limiter between the mix and the speaker: a pile-up of sounds is
+// held just under full scale instead of clipping.
+EM_JS(void, sc_al_limit_output, (), {
+    var ctx = AL.currentCtx;
+    if (!ctx || ctx.limiter) return;
+    var ac = ctx.audioCtx;
+    var limiter = ac.createDynamicsCompressor();
+    limiter.threshold.value = -3;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.1;
+    ctx.gain.disconnect();
+    ctx.gain.connect(limiter);
+    limiter.connect(ac.destination);
+    ctx.limiter = limiter;
+});
+#endif
+
 namespace sc {
+
+namespace {
+double now_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 AudioOutput::AudioOutput(std::string asset_dir, Warn warn) : dir_(std::move(asset_dir)), warn_(std::move(warn)) {
     ALCdevice* dev = alcOpenDevice(nullptr);
@@ -37,6 +81,11 @@ AudioOutput::~AudioOutput() {
         alDeleteSources(1, &v.source);
     }
     voices_.clear();
+    for (Voice& v : fading_) {
+        if (v.stream) v.stream->release();
+        alDeleteSources(1, &v.source);
+    }
+    fading_.clear();
     for (auto& [name, c] : clips_)
         if (c.buffer) alDeleteBuffers(1, &c.buffer);
     if (context_) {
@@ -50,14 +99,13 @@ bool AudioOutput::make_context() {
     if (context_) return true;
     if (!device_) return false;
     ALCdevice* dev = static_cast<ALCdevice*>(device_);
-    // No effects are used: no auxiliary sends (each voice would carry their
-    // state). Asking for fewer sources (ALC_MONO_SOURCES, ALC_STEREO_SOURCES)
-    // would change nothing: OpenAL Soft 1.19 makes 256 voices whatever the count.
+    // The voices the game needs, and no effects: no auxiliary sends (each
+    // voice would carry their state).
+    const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices,
 #ifdef ALC_MAX_AUXILIARY_SENDS
-    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-#else
-    const ALCint* attributes = nullptr;
+                                 ALC_MAX_AUXILIARY_SENDS, 0,
 #endif
+                                 0};
     ALCcontext* ctx = alcCreateContext(dev, attributes);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
@@ -67,7 +115,25 @@ bool AudioOutput::make_context() {
         return false;
     }
     context_ = ctx;
+    // A faded voice stays at zero for a few of the mixer's updates, so that
+    // the mixer has played its fall before it is silenced.
+    ALCint refresh = 0;
+    alcGetIntegerv(dev, ALC_REFRESH, 1, &refresh);
+    if (refresh > 0) linger_ = std::max(0.05f, 2.5f / float(refresh));
+#ifdef __EMSCRIPTEN__
+    sc_al_limit_output();
+#endif
     return true;
+}
+
+void AudioOutput::set_gain(const Voice& v, float seconds) const {
+    float gain = v.volume * v.level;
+#ifdef __EMSCRIPTEN__
+    sc_al_ramp_gain(v.source, gain, seconds);
+#else
+    (void)seconds;   // OpenAL Soft moves the gain smoothly over its next mix
+    alSourcef(v.source, AL_GAIN, gain);
+#endif
 }
 
 const AudioOutput::Clip& AudioOutput::clip(const std::string& name, std::unique_ptr<VorbisReader>& reader) {
@@ -123,7 +189,14 @@ void AudioOutput::start(const VoiceCommand& c) {
     alGetError();
     alGenSources(1, &s);
     if (alGetError() != AL_NO_ERROR) return;   // out of voices: this one stays silent
-    alSourcef(s, AL_GAIN, c.volume);
+    Voice v;
+    v.source = s;
+    v.volume = c.volume;
+    // A loop or a long clip rises from silence; a short one-shot starts on its own envelope.
+    bool fades = c.loop || k.seconds >= kLongSeconds;
+    v.fade = fades ? kFadeSeconds : kShortFadeSeconds;
+    v.level = fades ? 0.0f : 1.0f;
+    alSourcef(s, AL_GAIN, v.volume * v.level);
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     float offset = c.offset;
     if (c.loop && k.seconds > 0) offset = std::fmod(offset, k.seconds);
@@ -136,14 +209,61 @@ void AudioOutput::start(const VoiceCommand& c) {
             if (warn_) warn_("cannot play sound " + c.clip);
             return;
         }
-        voices_[c.voice] = Voice{s, std::move(stream)};
+        v.stream = std::move(stream);
+        voices_[c.voice] = std::move(v);
         return;
     }
     alSourcei(s, AL_BUFFER, ALint(k.buffer));
     alSourcei(s, AL_LOOPING, c.loop ? AL_TRUE : AL_FALSE);
     if (from_offset) alSourcef(s, AL_SEC_OFFSET, offset);
     alSourcePlay(s);
-    voices_[c.voice] = Voice{s, nullptr};
+    voices_[c.voice] = std::move(v);
+}
+
+void AudioOutput::delete_voice(Voice& v) {
+    if (v.stream) {
+        underruns_ += v.stream->underruns();
+        v.stream->release();
+    } else {
+        alSourceStop(v.source);
+    }
+    alDeleteSources(1, &v.source);
+    v.source = 0;
+}
+
+void AudioOutput::fade_out(Voice v) {
+    ALint state = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    // Played out already (a one-shot that rang out): nothing to fall from.
+    if (state == AL_STOPPED && !(v.stream && !v.stream->finished())) {
+        delete_voice(v);
+        return;
+    }
+    v.linger = linger_;
+    fading_.push_back(std::move(v));
+}
+
+void AudioOutput::advance_fades(float dt) {
+    for (auto& [id, v] : voices_) {
+        if (v.level >= 1) continue;
+        v.level = v.fade > 0 ? std::min(1.0f, v.level + dt / v.fade) : 1.0f;
+        set_gain(v, v.fade);
+    }
+    for (size_t i = 0; i < fading_.size();) {
+        Voice& v = fading_[i];
+        if (v.level > 0) {
+            v.level = v.fade > 0 ? std::max(0.0f, v.level - dt / v.fade) : 0.0f;
+            set_gain(v, v.fade);
+        } else {
+            v.linger -= dt;
+        }
+        if (v.level <= 0 && v.linger <= 0) {
+            delete_voice(v);
+            fading_.erase(fading_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        ++i;
+    }
 }
 
 void AudioOutput::apply(const VoiceCommand& c) {
@@ -151,19 +271,16 @@ void AudioOutput::apply(const VoiceCommand& c) {
     switch (c.kind) {
     case VoiceCommand::Kind::Stop:
         if (it != voices_.end()) {
-            Voice& v = it->second;
-            if (v.stream) {
-                underruns_ += v.stream->underruns();
-                v.stream->release();
-            } else {
-                alSourceStop(v.source);
-            }
-            alDeleteSources(1, &v.source);
+            Voice v = std::move(it->second);
             voices_.erase(it);
+            fade_out(std::move(v));
         }
         return;
     case VoiceCommand::Kind::Volume:
-        if (it != voices_.end()) alSourcef(it->second.source, AL_GAIN, c.volume);
+        if (it != voices_.end()) {
+            it->second.volume = c.volume;
+            set_gain(it->second, kShortFadeSeconds);
+        }
         return;
     case VoiceCommand::Kind::Start:
         if (it != voices_.end()) {
@@ -196,21 +313,29 @@ void AudioOutput::update(Engine& engine) {
             if (auto f = flag.lock()) *f = true;
         });
     }
+    double now = now_seconds();
+    // Fades follow the listener's time; a held window's hours count as one frame.
+    float dt = last_update_ < 0 || paused_ ? 0.0f : float(std::clamp(now - last_update_, 0.0, 0.1));
+    last_update_ = now;
     commands_.clear();
     tracker_.update(engine, commands_);
     for (const auto& c : commands_) apply(c);
-    for (auto& [voice, v] : voices_) {
-        if (!v.stream) continue;
+    advance_fades(dt);
+    auto refill = [&](Voice& v) {
+        if (!v.stream) return;
         v.stream->update(paused_, scratch_);
         if (v.stream->finished()) {
             // Played out: the source stays (stopped) until the voice goes.
             underruns_ += v.stream->underruns();
             v.stream.reset();
         }
-    }
-    if (*scene_changed_) {
+    };
+    for (auto& [voice, v] : voices_) refill(v);
+    for (Voice& v : fading_) refill(v);
+    // After the old scene's voices have stopped and faded out.
+    if (*scene_changed_ && fading_.empty()) {
         *scene_changed_ = false;
-        release_unused(engine);   // after the old scene's voices have stopped
+        release_unused(engine);
     }
 }
 
@@ -219,19 +344,24 @@ void AudioOutput::stop_all() {
     commands_.clear();
     tracker_.stop_all(commands_);
     for (const auto& c : commands_) apply(c);
+    // The window is closing: no time to fall.
+    for (Voice& v : fading_) delete_voice(v);
+    fading_.clear();
 }
 
 void AudioOutput::pause(bool paused) {
     paused_ = paused;
     if (!context_) return;
-    for (auto& [voice, v] : voices_) {
+    auto hold = [&](Voice& v) {
         ALint state = 0;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         if (paused && state == AL_PLAYING) alSourcePause(v.source);
         if (!paused && state == AL_PAUSED) alSourcePlay(v.source);
         // A stream that ran dry while held goes on with what follows.
         if (!paused && state == AL_STOPPED && v.stream) v.stream->update(false, scratch_);
-    }
+    };
+    for (auto& [voice, v] : voices_) hold(v);
+    for (Voice& v : fading_) hold(v);
 }
 
 size_t AudioOutput::playing() const {

@@ -4,10 +4,12 @@
 // with stb_vorbis).
 //
 // What it holds, and when:
-// - The device and its context (the mixer, with its fixed table of 256
-//   voices: some 8 MiB in OpenAL Soft 1.19, whatever ALC_MONO_SOURCES /
-//   ALC_STEREO_SOURCES ask for) open with the AudioOutput, so the first
-//   sound does not wait for them.
+// - The device and its context open with the AudioOutput, so the first
+//   sound does not wait for them. The context is asked for the voices the
+//   game plays at most (`kMonoVoices` + `kStereoVoices`); OpenAL Soft 1.19
+//   takes the split but keeps its fixed table of 256 voices (7.4 MiB) and
+//   hands out 256 sources in all, whatever is asked; later versions and the
+//   browser size the mixer by the request.
 // - A short clip is decoded when it first plays (about a millisecond) into one
 //   OpenAL buffer; the decoded samples are freed once OpenAL has its copy.
 //   Looping on that buffer, the seam is as clean as the file.
@@ -15,7 +17,19 @@
 //   of it decodes as it plays, through a few queued buffers refilled by
 //   update() (StreamVoice). A looping one goes on from the file's start at
 //   its end, so its seam is as clean as a buffer loop's.
-// - A scene's clips are released when it goes, like its textures.
+// - A scene's clips are released when it goes, like its textures, once the
+//   voices fading out with it are silent.
+// - No start or stop jumps: a loop or a long clip starts silent and rises
+//   over `kFadeSeconds`, and every voice that is stopped (a loop, a long clip,
+//   a one-shot cut short) falls over `kFadeSeconds` (a short one-shot over
+//   `kShortFadeSeconds`) and is silenced only once the mixer has played it
+//   out at zero. So a machine that switches from idle to driving
+//   cross-fades. A short one-shot starts at once, on its own envelope.
+//   OpenAL Soft moves a gain smoothly over one mix; in the browser the gain
+//   is ramped by the page's audio graph.
+// - In the browser, the mix goes through a limiter before the speaker (the
+//   desktop's OpenAL Soft limits its own output), so a pile-up of cues never
+//   clips.
 //
 // With no sound device (or no such file) the game stays silent and says so
 // once; nothing fails. The engine's own audio timing never depends on this.
@@ -41,6 +55,16 @@ public:
     // a decoder (about 150 KiB) and the second of sound queued for it. The
     // machine loops (2 s, 86 KiB decoded) stay whole.
     static constexpr float kStreamSeconds = 5.0f;
+    // Voices asked of the mixer: a scene plays a handful at once; a fast
+    // child's pile-up of cues, clicks, machines and fading voices stays
+    // under this.
+    static constexpr int kMonoVoices = 32;
+    static constexpr int kStereoVoices = 4;
+    // Seconds of a fade in or out of a loop or long clip, and of a short one-shot cut short.
+    static constexpr float kFadeSeconds = 0.1f;
+    static constexpr float kShortFadeSeconds = 0.015f;
+    // A clip at least this long is "long": it fades in, as loops do.
+    static constexpr float kLongSeconds = 2.5f;
 
     using Warn = std::function<void(const std::string&)>;
     AudioOutput(std::string asset_dir, Warn warn = {});
@@ -57,8 +81,11 @@ public:
     void stop_all();
     // Holds every voice where it is, or lets them go on (the window hides and shows).
     void pause(bool paused);
-    // Voices sounding right now (a stream that ran dry and goes on at the next update counts).
+    // Voices sounding right now (a stream that ran dry and goes on at the next update counts);
+    // voices fading out after a stop are not counted.
     size_t playing() const;
+    // Voices stopped and still fading out.
+    size_t fading() const { return fading_.size(); }
     // Seconds of a clip that has been played in this scene; 0 when it is not loaded.
     float clip_seconds(const std::string& clip) const;
     // Clips held in memory whole, and voices streaming now.
@@ -78,6 +105,10 @@ private:
     struct Voice {
         unsigned source = 0;
         std::unique_ptr<StreamVoice> stream;   // null for a whole clip
+        float volume = 1;   // what the game asks, 0..1
+        float level = 1;    // the fade, 0..1
+        float fade = 0;     // seconds of a whole fade; 0 = none
+        float linger = 0;   // fading out: seconds left at zero before it is silenced
     };
     // The clip's entry, loading it on first use; a streamed clip's voice gets
     // its reader in `reader`.
@@ -85,6 +116,12 @@ private:
     bool make_context();
     void apply(const VoiceCommand& c);
     void start(const VoiceCommand& c);
+    // Moves a voice from sounding to fading out.
+    void fade_out(Voice v);
+    // Advances every fade by dt seconds; silences the voices faded out.
+    void advance_fades(float dt);
+    void set_gain(const Voice& v, float seconds) const;
+    void delete_voice(Voice& v);
     void release_unused(const Engine& engine);
 
     std::string dir_;
@@ -98,6 +135,9 @@ private:
     std::vector<VoiceCommand> commands_;
     std::map<std::string, Clip> clips_;
     std::map<uint64_t, Voice> voices_;   // by the source's object id
+    std::vector<Voice> fading_;          // stopped, falling to silence
+    float linger_ = 0.06f;               // seconds a faded voice stays at zero: a few of the mixer's updates
+    double last_update_ = -1;            // seconds on a steady clock
     std::vector<int16_t> scratch_;       // one stream buffer's samples on their way to OpenAL
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(false);
     Engine* watched_ = nullptr;

@@ -7,11 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
+#include "app/automation.hpp"
+#include "app/game.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/audio_stream.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -279,9 +285,129 @@ TEST_F(AudioTest, AScenesClipsGoWithIt) {
 
     ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "mainmenu")) << engine.last_load_error();
     update(out);
+    EXPECT_EQ(out.playing(), 1u) << "the old scene's voices stopped; the menu's music plays";
+    EXPECT_GE(out.fading(), 1u) << "the mixer's loop (and the clicks) fall to silence";
+    EXPECT_GT(out.clip_seconds("mixer_grinding"), 0.0f) << "kept while its voice fades";
+    run_for(out, 0.4);
+    EXPECT_EQ(out.fading(), 0u);
     EXPECT_EQ(out.clip_seconds("mixer_grinding"), 0.0f) << "not in the main menu: released";
     EXPECT_GT(out.clip_seconds("click"), 0.0f) << "the main menu uses it too: kept";
-    EXPECT_EQ(out.playing(), 1u) << "the old scene's voices stopped; the menu's music plays";
+}
+
+// What OpenAL Soft's wave writer recorded: the left channel, in full scale.
+struct Recording {
+    int rate = 0;
+    std::vector<float> left;
+    // The largest change from one sample to the next, from `from` on.
+    float largest_step(size_t from = 0) const {
+        float m = 0;
+        for (size_t i = std::max<size_t>(from, 1); i < left.size(); ++i) m = std::max(m, std::fabs(left[i] - left[i - 1]));
+        return m;
+    }
+};
+
+Recording read_recording(const fs::path& path) {
+    Recording r;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return unsigned(uint8_t(b[at])) | unsigned(uint8_t(b[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF") return r;
+    unsigned channels = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        std::string id(b.data() + at, 4);
+        size_t n = u32(at + 4);
+        if (id == "fmt ") {
+            channels = u16(at + 10);
+            r.rate = int(u32(at + 12));
+            bits = u16(at + 22);
+        } else if (id == "data" && channels > 0) {
+            n = std::min(n, b.size() - at - 8);
+            const char* d = b.data() + at + 8;
+            size_t frame = channels * bits / 8;
+            for (size_t i = 0; i + frame <= n; i += frame) {
+                if (bits == 32) {
+                    float f;
+                    std::memcpy(&f, d + i, 4);
+                    r.left.push_back(f);
+                } else if (bits == 16) {
+                    int16_t v;
+                    std::memcpy(&v, d + i, 2);
+                    r.left.push_back(float(v) / 32768.0f);
+                }
+            }
+        }
+        at += 8 + n + (n & 1);
+    }
+    return r;
+}
+
+// Sound through OpenAL Soft's wave writer, into a file of float samples,
+// unlimited, so that every jump and every peak of the mix shows.
+class WaveTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        wav = dir / ("mix-" + std::to_string(::getpid()) + ".wav");
+        fs::path conf = dir / ("alsoft-" + std::to_string(::getpid()) + ".conf");
+        std::ofstream(conf) << "[general]\ndrivers = wave\noutput-limiter = false\n[wave]\nfile = " << wav.string()
+                            << "\n";
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+        ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+    fs::path wav;
+};
+
+TEST_F(WaveTest, ALoopStartsAndStopsMidWaveformWithoutAJump) {
+    {
+        AudioOutput out(dir.string());
+        ASSERT_TRUE(out.has_device()) << "OpenAL Soft's wave writer should open";
+        AudioSource& tune = source("tune", "beep", true);   // 440 Hz, whole cycles: a seamless loop
+        tune.play();
+        run_for(out, 0.4);
+        tune.stop();   // anywhere in its waveform
+        run_for(out, 0.3);
+        EXPECT_EQ(out.fading(), 0u);
+        AudioSource& again = source("again", "beep", true);
+        again.play();
+        run_for(out, 0.25);
+    }   // the writer finishes the file when the device closes
+    Recording r = read_recording(wav);
+    ASSERT_GT(r.left.size(), size_t(r.rate) / 2) << wav;
+    // A 440 Hz sine at -6 dBFS panned to the middle moves by about 0.02 a
+    // sample at 44.1 kHz; a start or a stop at full gain jumps by up to 0.35.
+    float steady = 0;
+    for (size_t i = size_t(r.rate) / 5; i < size_t(r.rate) * 3 / 10; ++i)
+        steady = std::max(steady, std::fabs(r.left[i] - r.left[i - 1]));
+    ASSERT_GT(steady, 0.005f) << "the loop sounded";
+    EXPECT_LE(r.largest_step(), steady * 1.2f);
+}
+
+TEST_F(WaveTest, Scene2PlayedThroughNeverPeaksAboveMinus1Dbfs) {
+    {
+        AudioOutput out(SC_ASSET_DIR);
+        ASSERT_TRUE(out.has_device());
+        GameOptions go;
+        go.data_dir = SC_SOURCE_DATA_DIR;
+        Game game(go);
+        ASSERT_TRUE(game.engine.load_scene_now("scene2")) << game.engine.last_load_error();
+        std::ostringstream said, errors;
+        Automation driver(game.engine, said, errors);
+        // The playthrough in real time, so that the sounds overlap as they do for a child.
+        auto next = std::chrono::steady_clock::now();
+        driver.on_frame = [&](Engine& e) {
+            out.update(e);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        };
+        std::ifstream script(SC_TEST_DIR "/scripts/scene2_playthrough.sc");
+        ASSERT_EQ(driver.run(script), 0) << errors.str();
+    }
+    Recording r = read_recording(wav);
+    ASSERT_GT(r.left.size(), size_t(r.rate) * 30) << wav;
+    float peak = 0;
+    for (float v : r.left) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(20 * std::log10(peak), -1.0f) << "peak " << peak;
 }
 
 }  // namespace
