@@ -87,6 +87,7 @@ std::string too_long(const std::string& value) {
 Automation::Automation(Engine& engine, std::ostream& out, std::ostream& err, float frame_step)
     : engine_(engine), out_(out), err_(err), step_(frame_step > 0 ? frame_step : 1.0f / 60) {
     log_mark_ = engine_.log().lines().size();
+    sounds_seen_ = engine_.ui_sounds().last_number();
     sink_ = engine_.log().add_sink([this](const std::string& line) { out_ << "log " << line << "\n"; });
     scene_listener_ = engine_.on_scene_loaded([this](const std::string& name) { out_ << "scene " << name << "\n"; });
 }
@@ -115,6 +116,9 @@ void Automation::frame() {
         return;
     }
     engine_.step(step_);
+    for (const UiSounds::Request& r : engine_.ui_sounds().recent())
+        if (r.number > sounds_seen_) out_ << "sound " << r.clip << "\n";
+    sounds_seen_ = engine_.ui_sounds().last_number();
     if (on_frame) on_frame(engine_);
     if (engine_.quit_requested() && !quit_) {
         quit_ = true;

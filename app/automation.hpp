@@ -129,6 +129,7 @@ private:
     bool quit_ = false;
     size_t log_mark_ = 0;     // wait-log looks at lines from here on
     size_t catch_up_end_ = 0; // lines before this were written before the script
+    uint64_t sounds_seen_ = 0; // the engine's own sounds up to this number have been written
     int line_no_ = 0;
     long frames_run_ = 0;
     bool over_budget_ = false;

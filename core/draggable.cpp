@@ -34,6 +34,7 @@ void Draggable::Notification::raise() const {
 void Draggable::start() { pos = object().position(); }
 
 void Draggable::on_pointer_down() {
+    carried_ = 0;
     offset = object().position() - pointer_world();
     press();
     ActionDownEvent.raise();
@@ -42,12 +43,16 @@ void Draggable::on_pointer_down() {
 void Draggable::on_pointer_drag() {
     Vec3 p = pointer_world() + offset;
     object().set_position({p.x, p.y, 0});
+    carried_ = std::max(carried_, distance(object().position(), pos));
     dragged();
     ActionMoveEvent.raise();
 }
 
 void Draggable::on_pointer_up() {
+    Handle<Behaviour> self(this);
     release();
+    if (self && carried_ > kCarriedAway && distance(object().position(), pos) < 1e-3f)
+        engine().ui_sounds().play(kReturnHomeSound);
     ActionUpEvent.raise();
 }
 

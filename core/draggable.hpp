@@ -37,6 +37,7 @@ public:
         void raise() const;
 
     private:
+
         std::vector<std::pair<Id, std::function<void()>>> subscribers_;
         Id next_ = 1;
     };
@@ -47,6 +48,9 @@ public:
     Vec3 offset{0, 0, 0};
     // The item's world position when the component started: its return point.
     Vec3 pos{0, 0, 0};
+    // Farther than this (scene units) from `pos` during a press, the item was
+    // carried away: its return home is heard.
+    static constexpr float kCarriedAway = 0.5f;
 
     Notification ActionDownEvent;
     Notification ActionMoveEvent;
@@ -65,7 +69,11 @@ public:
     void on_pointer_drag() final;
     // Called by the engine when that pointer goes up: release(), then
     // ActionUpEvent. A component destroyed during the press gets none of this.
+    // An item that was carried away and is back at `pos` after release()
+    // asks for the engine's "return home" sound.
     void on_pointer_up() final;
+    // A draggable item always takes a press.
+    bool takes_press() const final { return true; }
 
 protected:
     // The class's own press handling, after the offset has been taken.
@@ -83,6 +91,9 @@ protected:
     void set_color(std::string_view name, Color c) const;
     static void set_order(GameObject& o, int order);
     void play_click() const;
+
+private:
+    float carried_ = 0;   // farthest from `pos` during this press
 };
 
 }  // namespace sc

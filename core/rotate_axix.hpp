@@ -18,6 +18,7 @@ public:
     // Called every frame while that press is held: turns the object so that
     // the remembered angle follows the pointer.
     void on_pointer_drag() override;
+    bool takes_press() const override { return true; }
 
     float baseAngle = 0;  // degrees
 

@@ -23,6 +23,8 @@ public:
 
     const char* class_name() const override { return "SpriteButton"; }
     bool is_button() const override { return true; }
+    // An enabled button takes a press; a disabled one (a locked job) is answered "not yet".
+    bool takes_press() const override { return true; }
 
     // Called once after construction by the scene loader: every field below
     // from the button's scene-data entry, with the defaults shown.

@@ -156,6 +156,10 @@ public:
     virtual const Operations& operations() const;
     // True for button components: `dump` reports their enabled state.
     virtual bool is_button() const { return false; }
+    // True when a press on its object does something now (a draggable item,
+    // a button); asked of enabled behaviours only. A press that nothing takes
+    // is answered by the engine's "not yet" sound.
+    virtual bool takes_press() const { return false; }
 
     // --- What a behaviour can do ---
 

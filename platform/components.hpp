@@ -75,6 +75,9 @@ struct Collider {
     Vec3 size{1, 1, 0};
     bool enabled = true;
     bool trigger = false;
+    // Presses here are taken by the scene script's own tests of the pointer,
+    // not by a behaviour of the object ("scene_press" in scene data).
+    bool scene_press = false;
 };
 
 struct AudioSource {
@@ -105,6 +108,7 @@ struct ParticleSystem {
     bool playing = false;
     float time = 0;
     int order = 0;         // sorting order of its renderer
+    std::string sound;     // clip heard while it plays (looped with it); empty = none
     unsigned plays = 0;
 
     void play() { playing = true; time = 0; ++plays; }

@@ -508,11 +508,15 @@ void Engine::route_pointer(bool contacts_current) {
                 ui_order = order;
             }
         }
+        // A press on what cannot be used now is answered all the same: "not yet".
         if (ui) {
             ui_pressed_ = Handle<GameObject>(ui);
+            if (!ui->get<UiButton>()->interactable) ui_sounds_.play(kNotYetSound);
         } else if (GameObject* hit = pick(at)) {
             pressed_ = Handle<GameObject>(hit);
+            bool taken = takes_press(*hit);
             for_each_behaviour(*hit, [](Behaviour& b) { b.on_pointer_down(); });
+            if (!taken) ui_sounds_.play(kNotYetSound);
         }
     } else if (input_.pointer_held) {
         if (GameObject* o = pressed_.get()) for_each_behaviour(*o, [](Behaviour& b) { b.on_pointer_drag(); });

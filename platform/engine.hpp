@@ -10,7 +10,8 @@
 //      stay and exit, by comparing this step's overlaps with the last's;
 //   4. pointer: the engine's UI buttons, then press / drag / release on
 //      colliders (a press goes to the topmost collider under the pointer:
-//      highest sorting order, then nearest the camera); a release in a frame
+//      highest sorting order, then nearest the camera); a press that
+//      nothing takes now asks for the "not yet" sound; a release in a frame
 //      without a physics step first tests contacts as they stand (enter and
 //      exit, no stay), so a drop counts where it was let go;
 //   5. update of every enabled behaviour of every active object (one added
@@ -48,6 +49,7 @@
 #include "platform/registry.hpp"
 #include "platform/settings.hpp"
 #include "platform/tween.hpp"
+#include "platform/ui_sounds.hpp"
 
 namespace sc {
 
@@ -128,6 +130,10 @@ public:
     Tweener& tweens() { return tweens_; }
     ITweener& itweens() { return itweens_; }
     Log& log() { return log_; }
+    // The engine's own sounds (platform/ui_sounds.hpp): "not yet" for a press
+    // that nothing takes, "return home" for an item let go.
+    UiSounds& ui_sounds() { return ui_sounds_; }
+    const UiSounds& ui_sounds() const { return ui_sounds_; }
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
 
@@ -208,6 +214,7 @@ private:
     EngineConfig config_;
     Log& log_;
     Settings& settings_;
+    UiSounds ui_sounds_;
     const Registry& registry_;
     Random random_;
     Time time_;

@@ -301,7 +301,7 @@ private:
 
     void collider(const json& v, GameObject& g, const std::string& where) {
         require_object(v, where, "collider");
-        keys(v, {"kind", "center", "size", "trigger", "enabled"}, where, "collider");
+        keys(v, {"kind", "center", "size", "trigger", "enabled", "scene_press"}, where, "collider");
         Collider& c = g.add<Collider>();
         for (auto& [k, e] : v.items()) {
             if (k == "kind") {
@@ -313,6 +313,7 @@ private:
             else if (k == "size") c.size = vec3(e, where, "collider.size");
             else if (k == "trigger") c.trigger = boolean(e, where, "collider.trigger");
             else if (k == "enabled") c.enabled = boolean(e, where, "collider.enabled");
+            else if (k == "scene_press") c.scene_press = boolean(e, where, "collider.scene_press");
         }
         if (c.kind == ColliderKind::Box3D && v.contains("size") && v["size"].size() == 2) c.size.z = 1;
     }
@@ -332,7 +333,7 @@ private:
 
     void particles(const json& v, GameObject& g, const std::string& where) {
         require_object(v, where, "particles");
-        keys(v, {"effect", "duration", "lifetime", "loop", "play_on_awake", "order"}, where, "particles");
+        keys(v, {"effect", "duration", "lifetime", "loop", "play_on_awake", "order", "sound"}, where, "particles");
         ParticleSystem& p = g.add<ParticleSystem>();
         for (auto& [k, e] : v.items()) {
             if (k == "effect") p.effect = string(e, where, "particles.effect");
@@ -341,6 +342,7 @@ private:
             else if (k == "loop") p.loop = boolean(e, where, "particles.loop");
             else if (k == "play_on_awake") p.play_on_awake = boolean(e, where, "particles.play_on_awake");
             else if (k == "order") p.order = integer(e, where, "particles.order");
+            else if (k == "sound") p.sound = string(e, where, "particles.sound");
         }
     }
 

@@ -23,10 +23,13 @@
 //                   keep their size and the rest stretches; takes no clip or tile)
 //   "animation":  { "clips": [ { "name": "", "frames": ["img", ...], "fps": 10, "loop": true } ] },
 //   "collider":   { "kind": "2d" | "3d", "center": [x, y, z], "size": [w, h, d],
-//                   "trigger": false, "enabled": true },
+//                   "trigger": false, "enabled": true, "scene_press": false },
+//                   (scene_press: the scene script takes presses here by its own
+//                   pointer tests, so a press is not answered as "not yet")
 //   "audio":      { "clip": "", "length": 1, "loop": false, "volume": 1, "play_on_awake": false },
 //   "particles":  { "effect": "", "duration": 1, "lifetime": 1, "loop": false,
-//                   "play_on_awake": false, "order": 0 },
+//                   "play_on_awake": false, "order": 0, "sound": "" },
+//                   (sound: a clip heard while the particles play, looped with them)
 //   "animator":   { "enabled": true, "states": [ { "name": "", "length": 1, "loop": false,
 //                   "tracks": [ { "target": "", "property": "position", "keys": [[t, v...], ...] } ],
 //                   "events": [ { "time": 0, "op": "", "arg": 0 } ] } ] },

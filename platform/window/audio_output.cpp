@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
 #include <AL/efx.h>
 #endif
 
@@ -120,10 +121,28 @@ bool AudioOutput::make_context() {
     ALCint refresh = 0;
     alcGetIntegerv(dev, ALC_REFRESH, 1, &refresh);
     if (refresh > 0) linger_ = std::max(0.05f, 2.5f / float(refresh));
+#ifndef __EMSCRIPTEN__
+    // The mixer's own clock, where there is one: a faded voice is silenced
+    // after the mixer has played that long at zero, however late it runs.
+    if (alcIsExtensionPresent(dev, "ALC_SOFT_device_clock"))
+        device_clock_ = alcGetProcAddress(dev, "alcGetInteger64vSOFT");
+#endif
 #ifdef __EMSCRIPTEN__
     sc_al_limit_output();
 #endif
     return true;
+}
+
+double AudioOutput::mixed_seconds() const {
+#ifndef __EMSCRIPTEN__
+    if (device_clock_) {
+        ALCint64SOFT ns = 0;
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(device_clock_)(static_cast<ALCdevice*>(device_), ALC_DEVICE_CLOCK_SOFT,
+                                                                  1, &ns);
+        return double(ns) / 1e9;
+    }
+#endif
+    return now_seconds();
 }
 
 void AudioOutput::set_gain(const Voice& v, float seconds) const {
@@ -239,7 +258,6 @@ void AudioOutput::fade_out(Voice v) {
         delete_voice(v);
         return;
     }
-    v.linger = linger_;
     fading_.push_back(std::move(v));
 }
 
@@ -249,15 +267,15 @@ void AudioOutput::advance_fades(float dt) {
         v.level = v.fade > 0 ? std::min(1.0f, v.level + dt / v.fade) : 1.0f;
         set_gain(v, v.fade);
     }
+    double mixed = fading_.empty() ? 0.0 : mixed_seconds();
     for (size_t i = 0; i < fading_.size();) {
         Voice& v = fading_[i];
         if (v.level > 0) {
             v.level = v.fade > 0 ? std::max(0.0f, v.level - dt / v.fade) : 0.0f;
             set_gain(v, v.fade);
-        } else {
-            v.linger -= dt;
+            if (v.level <= 0) v.silent_at = mixed;
         }
-        if (v.level <= 0 && v.linger <= 0) {
+        if (v.level <= 0 && mixed - v.silent_at >= double(linger_)) {
             delete_voice(v);
             fading_.erase(fading_.begin() + std::ptrdiff_t(i));
             continue;
@@ -294,9 +312,12 @@ void AudioOutput::apply(const VoiceCommand& c) {
 }
 
 void AudioOutput::release_unused(const Engine& engine) {
-    std::set<std::string> used;
-    for (const auto& o : engine.objects())
+    // The engine's own sounds belong to no scene: they stay.
+    std::set<std::string> used{kNotYetSound, kReturnHomeSound};
+    for (const auto& o : engine.objects()) {
         if (const AudioSource* a = o->get<AudioSource>()) used.insert(a->clip);
+        if (const ParticleSystem* p = o->get<ParticleSystem>(); p && !p->sound.empty()) used.insert(p->sound);
+    }
     for (auto it = clips_.begin(); it != clips_.end();) {
         if (used.count(it->first)) { ++it; continue; }
         if (it->second.buffer) alDeleteBuffers(1, &it->second.buffer);

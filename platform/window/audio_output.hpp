@@ -108,7 +108,7 @@ private:
         float volume = 1;   // what the game asks, 0..1
         float level = 1;    // the fade, 0..1
         float fade = 0;     // seconds of a whole fade; 0 = none
-        float linger = 0;   // fading out: seconds left at zero before it is silenced
+        double silent_at = 0;   // faded out: the mixer's time when its gain was set to zero
     };
     // The clip's entry, loading it on first use; a streamed clip's voice gets
     // its reader in `reader`.
@@ -121,6 +121,8 @@ private:
     // Advances every fade by dt seconds; silences the voices faded out.
     void advance_fades(float dt);
     void set_gain(const Voice& v, float seconds) const;
+    // Seconds of sound the mixer has made (its device clock), else a steady clock.
+    double mixed_seconds() const;
     void delete_voice(Voice& v);
     void release_unused(const Engine& engine);
 
@@ -138,6 +140,7 @@ private:
     std::vector<Voice> fading_;          // stopped, falling to silence
     float linger_ = 0.06f;               // seconds a faded voice stays at zero: a few of the mixer's updates
     double last_update_ = -1;            // seconds on a steady clock
+    void* device_clock_ = nullptr;       // alcGetInteger64vSOFT, where the device has a clock
     std::vector<int16_t> scratch_;       // one stream buffer's samples on their way to OpenAL
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(false);
     Engine* watched_ = nullptr;

@@ -5,10 +5,14 @@
 // follow its volume. A one-shot whose data length is shorter than its sound
 // is let ring out rather than cut at the length. A voice's volume is its
 // source's times its channel's (off when a parent turned the channel off,
-// platform/sound_channels.hpp), followed as either changes. No sound device is needed,
+// platform/sound_channels.hpp), followed as either changes. A particle
+// system with a sound is followed in the same way (its voice has its own
+// id), and each of the engine's own sounds (platform/ui_sounds.hpp) is
+// started once as it is asked for. No sound device is needed,
 // so the rules are the same for every backend.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +24,7 @@ class Engine;
 struct VoiceCommand {
     enum class Kind { Start, Stop, Volume };
     Kind kind;
-    uint64_t voice;       // the source's object id
+    uint64_t voice;       // the source's object id (| kParticleVoice, or kUiVoice | request number)
     std::string clip;     // Start
     bool loop = false;    // Start
     float volume = 1;     // Start, Volume: 0..1
@@ -29,6 +33,11 @@ struct VoiceCommand {
 
 class VoiceTracker {
 public:
+    static constexpr uint64_t kParticleVoice = uint64_t(1) << 62;
+    static constexpr uint64_t kUiVoice = uint64_t(1) << 63;
+    // Real seconds after which one of the engine's own sounds is let go.
+    static constexpr float kUiSeconds = 2.0f;
+
     // Compares the live sources with the last update and appends what changed.
     void update(const Engine& engine, std::vector<VoiceCommand>& out);
     // Every voice still sounding: stop commands for all, and forget them.
@@ -36,12 +45,26 @@ public:
     size_t voices() const { return voices_.size(); }
 
 private:
+    // What a source or a particle system's sound is doing now.
+    struct Sound {
+        const std::string& clip;
+        bool loop;
+        float volume;
+        bool playing;
+        unsigned plays;
+        float time;
+        bool stopped;   // stopped before its end: silence it
+    };
+    void follow(const Engine& engine, uint64_t id, const Sound& s, bool active, std::map<uint64_t, unsigned>& plays,
+                std::vector<VoiceCommand>& out);
     struct Voice {
         unsigned plays = 0;
         float volume = 1;
     };
     std::map<uint64_t, Voice> voices_;   // sounding voices by object id
     std::map<uint64_t, unsigned> plays_; // last plays counter of every source seen
+    uint64_t ui_seen_ = 0;               // the engine's own sounds up to this number have started
+    std::deque<std::pair<uint64_t, float>> ui_voices_;   // their voices, with the real time each started
 };
 
 }  // namespace sc

@@ -1,0 +1,21 @@
+#include "platform/ui_sounds.hpp"
+
+#include "platform/behaviour.hpp"
+#include "platform/components.hpp"
+#include "platform/game_object.hpp"
+
+namespace sc {
+
+void UiSounds::play(std::string clip) {
+    recent_.push_back({next_++, std::move(clip)});
+    while (recent_.size() > kKept) recent_.pop_front();
+}
+
+bool takes_press(const GameObject& o) {
+    if (const Collider* c = o.get<Collider>(); c && c->scene_press) return true;
+    for (const auto& b : o.behaviours())
+        if (b->enabled() && !b->destroying() && b->takes_press()) return true;
+    return false;
+}
+
+}  // namespace sc
