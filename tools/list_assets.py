@@ -9,7 +9,8 @@ Reads every DATA/scenes/*.json (default: the repository's data/) and collects
           and a behaviour's "...Sprite" fields, each with the sprite's "size"
           in world units ("tile" when tiled, "sliced.image_size" when sliced;
           1 x 1 when absent);
-  sounds: an audio source's "clip" and a behaviour's "...Sound" fields.
+  sounds: an audio source's "clip", a particle system's "sound" and a
+          behaviour's "...Sound" fields.
 An image is served when ART/NAME.svg exists and the size table ART/sizes.txt
 has a line for it; a sound is served when the sound script makes it (the names
 printed by `make_sounds.sh --list`).
@@ -99,6 +100,9 @@ def walk(obj, scene, uses):
     audio = obj.get("audio")
     if isinstance(audio, dict):
         uses.sound(audio.get("clip"), scene)
+    particles = obj.get("particles")
+    if isinstance(particles, dict) and particles.get("sound"):
+        uses.sound(particles.get("sound"), scene)
     for beh in obj.get("behaviours") or []:
         if not isinstance(beh, dict):
             continue

@@ -162,6 +162,22 @@ TEST_F(DraggableTest, ItemFollowsAtItsOffsetInThePlaneZeroAndReturnsWhole) {
     EXPECT_EQ(tool.position(), (Vec3{-3, -2, 0.5f}));
 }
 
+TEST_F(DraggableTest, AnItemCarriedAwayIsHeardGoingHomeButATapIsNot) {
+    GameObject& tool = obj("tool");
+    tool.add_behaviour<test_tool>();
+    frames(1);
+    uint64_t before = engine.ui_sounds().last_number();
+    press("tool");
+    release();   // picked up and let go where it was: the click answered it
+    EXPECT_EQ(engine.ui_sounds().last_number(), before);
+    press("tool");
+    move_to({2, 2, 0});
+    release();
+    ASSERT_EQ(engine.ui_sounds().last_number(), before + 1);
+    EXPECT_EQ(engine.ui_sounds().recent().back().clip, kReturnHomeSound);
+    EXPECT_EQ(tool.position(), (Vec3{-3, -2, 0.5f}));
+}
+
 TEST_F(DraggableTest, ComponentAddedAtRunTimeReturnsToWhereItStarted) {
     GameObject& tool = obj("tool");
     tool.set_position({-2, -1, 0});  // moved by a step before the component comes

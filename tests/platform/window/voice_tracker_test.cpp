@@ -117,5 +117,34 @@ TEST_F(VoiceTrackerTest, ASourceWithNoClipIsNeverStarted) {
     EXPECT_EQ(frame(), Said{});
 }
 
+TEST_F(VoiceTrackerTest, AParticleSystemsSoundGoesWithItAndHasAVoiceOfItsOwn) {
+    GameObject& o = engine.create_object("pour");
+    AudioSource& click = o.add<AudioSource>();
+    click.clip = "click";
+    click.length = 0.1f;
+    ParticleSystem& p = o.add<ParticleSystem>();
+    p.loop = true;
+    p.sound = "pour_sand";
+    p.play();
+    click.play();
+    EXPECT_EQ(frame(), (Said{"start click", "start pour_sand loop"}));
+    EXPECT_EQ(frame(), Said{});
+    p.stop();
+    EXPECT_EQ(frame(), Said{"stop"});
+    ParticleSystem& quiet = engine.create_object("dust").add<ParticleSystem>();
+    quiet.play();   // no sound: nothing to start
+    EXPECT_EQ(frame(), Said{});
+}
+
+TEST_F(VoiceTrackerTest, TheEnginesOwnSoundsStartOnceEachAndAreLetGo) {
+    engine.ui_sounds().play(kNotYetSound);
+    engine.ui_sounds().play(kReturnHomeSound);
+    EXPECT_EQ(frame(), (Said{"start not_yet", "start return_home"}));
+    EXPECT_EQ(frame(), Said{});
+    engine.ui_sounds().play(kNotYetSound);
+    EXPECT_EQ(frame(), Said{"start not_yet"});
+    EXPECT_EQ(frame(VoiceTracker::kUiSeconds), (Said{"stop", "stop", "stop"}));
+}
+
 }  // namespace
 }  // namespace sc
