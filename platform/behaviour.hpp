@@ -202,6 +202,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Scheduler;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -1,7 +1,6 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -17,7 +16,21 @@ Engine* g_current = nullptr;
 Engine* Engine::current() { return g_current; }
 
 Engine::Engine(EngineConfig config, Log& log, Settings& settings, const Registry& registry)
-    : config_(std::move(config)), log_(log), settings_(settings), registry_(registry), random_(config_.seed) {
+    : config_(std::move(config)),
+      log_(log),
+      settings_(settings),
+      registry_(registry),
+      random_(config_.seed),
+      scheduler_(
+          clock_, real_clock_,
+          [this](Behaviour& b, const std::string& op) {
+              Handle<Behaviour> h(&b);
+              ensure_started(b);
+              if (h && !b.invoke(op))
+                  report(std::string("delayed call \"") + op + "\": " + b.class_name() + " of \"" +
+                         b.object().name() + "\" has no such operation");
+          },
+          [this](Routine& r) { guarded([&] { r.resume(); }); }) {
     time_.fixed_delta = config_.physics_step;
     itweens_.set_invoker([this](GameObject& target, const std::string& op) {
         if (!op.empty() && !target.send(op))
@@ -265,7 +278,6 @@ void Engine::unload_scene() {
     // Objects being replaced go now, with their hooks; the new scene starts clean.
     end_of_frame_destroy();
     contacts_.clear();
-    contact_objects_.clear();
     pressed_ = {};
     ui_pressed_ = {};
 }
@@ -312,7 +324,7 @@ void Engine::step(float dt) {
 
     route_pointer(steps > 0);
     update_behaviours();
-    run_scheduler();
+    scheduler_.run();
     guarded([&] { tweens_.update(dt); });
     guarded([&] { itweens_.update(dt); });
     animate(dt);
@@ -335,58 +347,25 @@ void Engine::update_behaviours() {
 
 void Engine::physics_step() { test_contacts(true); }
 
-// This step's overlaps against the last's: leaves, then enters, then (on a
-// physics step) stays, each in the order the pairs were found.
 void Engine::test_contacts(bool with_stays) {
-    struct Entry {
-        GameObject* o;
-        Bounds b;
-        bool trigger;
-        ColliderKind kind;
-    };
-    std::vector<Entry> live;
-    for (auto& o : objects_) {
-        const Collider* c = o->get<Collider>();
-        if (!c || !c->enabled || o->destroying_ || !o->active_in_hierarchy()) continue;
-        live.push_back({o.get(), o->collider_bounds(), c->trigger, c->kind});
-    }
-    std::set<std::pair<uint64_t, uint64_t>> now;
-    std::vector<std::pair<GameObject*, GameObject*>> entered, stayed;
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            auto& a = live[i];
-            auto& b = live[j];
-            if (a.kind != b.kind || !(a.trigger || b.trigger)) continue;
-            if (!a.b.overlaps(b.b, a.kind == ColliderKind::Box3D)) continue;
-            auto key = std::minmax(a.o->id_, b.o->id_);
-            now.insert(key);
-            (contacts_.count(key) ? stayed : entered).emplace_back(a.o, b.o);
-        }
-    std::vector<std::pair<Handle<GameObject>, Handle<GameObject>>> left;
-    for (auto& key : contacts_)
-        if (!now.count(key)) left.emplace_back(contact_objects_[key.first], contact_objects_[key.second]);
-    // Remember who is in contact before any handler runs (handlers may destroy or disable).
-    contacts_ = now;
-    contact_objects_.clear();
-    for (auto& key : now) {
-        for (uint64_t id : {key.first, key.second})
-            for (auto& e : live)
-                if (e.o->id_ == id) contact_objects_[id] = Handle<GameObject>(e.o);
-    }
+    contacts_.test(objects_, with_stays, [this](const Handle<GameObject>& a, const Handle<GameObject>& b, TriggerEvent e) {
+        notify_contact(a, b, e);
+    });
+}
 
-    auto deliver = [this](Handle<GameObject> ha, Handle<GameObject> hb, auto hook) {
-        if (GameObject* a = ha.get())
-            if (GameObject* b = hb.get()) for_each_behaviour(*a, [&](Behaviour& x) { hook(x, *b); }, false);
-        if (GameObject* b = hb.get())
-            if (GameObject* a = ha.get()) for_each_behaviour(*b, [&](Behaviour& x) { hook(x, *a); }, false);
+// Both objects hear it, the first one first, each while both still exist.
+void Engine::notify_contact(const Handle<GameObject>& ha, const Handle<GameObject>& hb, TriggerEvent e) {
+    auto hook = [e](Behaviour& x, GameObject& other) {
+        switch (e) {
+            case TriggerEvent::Enter: x.on_trigger_enter(other); break;
+            case TriggerEvent::Stay: x.on_trigger_stay(other); break;
+            case TriggerEvent::Exit: x.on_trigger_exit(other); break;
+        }
     };
-    for (auto& [a, b] : left)
-        deliver(a, b, [](Behaviour& x, GameObject& other) { x.on_trigger_exit(other); });
-    for (auto& [a, b] : entered)
-        deliver(Handle<GameObject>(a), Handle<GameObject>(b), [](Behaviour& x, GameObject& other) { x.on_trigger_enter(other); });
-    if (!with_stays) return;
-    for (auto& [a, b] : stayed)
-        deliver(Handle<GameObject>(a), Handle<GameObject>(b), [](Behaviour& x, GameObject& other) { x.on_trigger_stay(other); });
+    if (GameObject* a = ha.get())
+        if (GameObject* b = hb.get()) for_each_behaviour(*a, [&](Behaviour& x) { hook(x, *b); }, false);
+    if (GameObject* b = hb.get())
+        if (GameObject* a = ha.get()) for_each_behaviour(*b, [&](Behaviour& x) { hook(x, *a); }, false);
 }
 
 // ---------------------------------------------------------------- camera and pointer
@@ -453,61 +432,19 @@ Vec3 Engine::world_to_screen(Vec3 p) const {
 std::vector<RayHit> Engine::raycast(Vec2 screen, const GameObject* camera) const {
     const GameObject* cam = camera && camera->get<Camera>() ? camera : main_camera();
     View v = view_of(cam, config_.screen_width, config_.screen_height);
-    Vec2 at = view_to_world(v, config_.screen_width, config_.screen_height, screen);
-    float x = at.x, y = at.y;
-    std::vector<RayHit> hits;
-    for (auto& o : objects_) {
-        const Collider* c = o->get<Collider>();
-        if (!c || c->kind != ColliderKind::Box3D) continue;
-        Bounds b = o->collider_bounds();
-        if (!b.contains_xy(x, y) || b.max.z < v.pos.z) continue;
-        hits.push_back({o.get(), std::max(0.0f, b.min.z - v.pos.z)});
-    }
-    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
-    return hits;
+    return boxes_under(objects_, view_to_world(v, config_.screen_width, config_.screen_height, screen), v.pos.z);
 }
 
 GameObject* Engine::pick(Vec2 screen) const {
     Vec3 p = screen_to_world({screen.x, screen.y, 0});
-    GameObject* best = nullptr;
-    int best_order = INT_MIN;
-    float best_z = 0;
-    for (auto& o : objects_) {
-        if (!o->get<Collider>()) continue;
-        Bounds b = o->collider_bounds();
-        if (!b.contains_xy(p.x, p.y)) continue;
-        const Sprite* s = o->get<Sprite>();
-        int order = s ? s->order : INT_MIN + 1;
-        // Front-most wins: higher sorting order, then nearer the camera, then the later object.
-        if (!best || order > best_order || (order == best_order && b.min.z <= best_z)) {
-            best = o.get();
-            best_order = order;
-            best_z = b.min.z;
-        }
-    }
-    return best;
+    return pick_collider(objects_, {p.x, p.y});
 }
 
 void Engine::route_pointer(bool contacts_current) {
     Vec2 at = input_.pointer;
     if (input_.pointer_down) {
         Vec3 p = screen_to_world({at.x, at.y, 0});
-        GameObject* ui = nullptr;
-        int ui_order = INT_MIN;
-        for (auto& o : objects_) {
-            const UiButton* u = o->get<UiButton>();
-            if (!u || o->destroying_ || !o->active_in_hierarchy()) continue;
-            Vec3 c = o->position();
-            Vec3 s = o->lossy_scale();
-            float hw = std::fabs(u->size.x * s.x) / 2, hh = std::fabs(u->size.y * s.y) / 2;
-            if (p.x < c.x - hw || p.x > c.x + hw || p.y < c.y - hh || p.y > c.y + hh) continue;
-            const Sprite* sp = o->get<Sprite>();
-            int order = sp ? sp->order : 0;
-            if (!ui || order >= ui_order) {
-                ui = o.get();
-                ui_order = order;
-            }
-        }
+        GameObject* ui = ui_button_at(objects_, {p.x, p.y});
         // A press on what cannot be used now is answered all the same: "not yet".
         if (ui) {
             ui_pressed_ = Handle<GameObject>(ui);
@@ -531,12 +468,8 @@ void Engine::route_pointer(bool contacts_current) {
         if (GameObject* u = ui_pressed_.get()) {
             const UiButton* btn = u->get<UiButton>();
             Vec3 p = screen_to_world({at.x, at.y, 0});
-            Vec3 c = u->position();
-            Vec3 s = u->lossy_scale();
             if (btn && btn->interactable && u->active_in_hierarchy()) {
-                float hw = std::fabs(btn->size.x * s.x) / 2, hh = std::fabs(btn->size.y * s.y) / 2;
-                bool inside = p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
-                if (inside && !btn->op.empty()) {
+                if (ui_button_contains(*u, {p.x, p.y}) && !btn->op.empty()) {
                     GameObject* target = btn->target.empty() ? u : find(btn->target);
                     if (!target)
                         report("UI button \"" + u->name() + "\": no object \"" + btn->target + "\"");
@@ -552,110 +485,11 @@ void Engine::route_pointer(bool contacts_current) {
 
 // ---------------------------------------------------------------- timed calls
 
-void Engine::invoke_later(Behaviour& b, std::string op, float delay) {
-    Timed t;
-    t.wake = clock_ + double(std::max(0.0f, delay));
-    t.seq = ++timed_seq_;
-    t.owner = Handle<Behaviour>(&b);
-    t.op = std::move(op);
-    game_timed_.push(std::move(t));
-}
+void Engine::invoke_later(Behaviour& b, std::string op, float delay) { scheduler_.call_later(b, std::move(op), delay); }
 
-void Engine::start_routine(Behaviour& b, Routine r) {
-    if (!r.valid()) return;
-    auto shared = std::make_shared<Routine>(std::move(r));
-    Handle<Behaviour> owner(&b);
-    uint64_t epoch = b.routine_epoch_;
-    guarded([&] { shared->resume(); });
-    schedule_routine(owner, shared, epoch);
-}
+void Engine::start_routine(Behaviour& b, Routine r) { scheduler_.start(b, std::move(r)); }
 
-// A routine goes on only while no stop_routines() has come since it was
-// started, from its own body included.
-void Engine::schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r, uint64_t epoch) {
-    if (!owner || r->done() || owner->routine_epoch_ != epoch) return;
-    Timed t;
-    t.seq = ++timed_seq_;
-    t.owner = owner;
-    t.epoch = epoch;
-    t.routine = std::move(r);
-    Wait w = t.routine->wait();
-    switch (w.kind) {
-        case WaitKind::Frame:
-            t.frame_wait = true;
-            next_frame_.push_back(std::move(t));
-            break;
-        case WaitKind::GameSeconds:
-            t.wake = clock_ + double(std::max(0.0f, w.seconds));
-            game_timed_.push(std::move(t));
-            break;
-        case WaitKind::RealSeconds:
-            t.real = true;
-            t.wake = real_clock_ + double(std::max(0.0f, w.seconds));
-            real_timed_.push(std::move(t));
-            break;
-    }
-}
-
-void Engine::stop_routines(Behaviour& b) {
-    // Entries the scheduler has already taken out for this pass see the new
-    // epoch and are dropped there; the queues are cleared of the rest now.
-    ++b.routine_epoch_;
-    auto drop = [&b](std::priority_queue<Timed, std::vector<Timed>, Later>& q) {
-        std::vector<Timed> keep;
-        while (!q.empty()) {
-            Timed t = q.top();
-            q.pop();
-            if (!(t.routine && t.owner.same(&b))) keep.push_back(std::move(t));
-        }
-        for (auto& t : keep) q.push(std::move(t));
-    };
-    drop(game_timed_);
-    drop(real_timed_);
-    next_frame_.erase(std::remove_if(next_frame_.begin(), next_frame_.end(),
-                                     [&b](const Timed& t) { return t.routine && t.owner.same(&b); }),
-                      next_frame_.end());
-}
-
-void Engine::run_timed(Timed& t) {
-    Behaviour* b = t.owner.get();
-    if (!b || b->destroying_) return;
-    if (t.routine) {
-        if (t.epoch != b->routine_epoch_ || !b->object().active_in_hierarchy()) return;
-        guarded([&] { t.routine->resume(); });
-        schedule_routine(t.owner, t.routine, t.epoch);
-    } else {
-        ensure_started(*b);
-        if (t.owner && !b->invoke(t.op))
-            report(std::string("delayed call \"") + t.op + "\": " + b->class_name() + " of \"" + b->object().name() +
-                   "\" has no such operation");
-    }
-}
-
-void Engine::run_scheduler() {
-    uint64_t last = timed_seq_;  // entries added while this runs wait for the next frame
-    std::vector<Timed> frames;
-    frames.swap(next_frame_);
-    for (auto& t : frames) {
-        if (t.seq > last) next_frame_.push_back(std::move(t));
-        else run_timed(t);
-    }
-    auto drain = [&](std::priority_queue<Timed, std::vector<Timed>, Later>& q, double now) {
-        std::vector<Timed> later;
-        while (!q.empty() && q.top().wake <= now + 1e-6) {
-            Timed t = q.top();
-            q.pop();
-            if (t.seq > last) {
-                later.push_back(std::move(t));
-                continue;
-            }
-            run_timed(t);
-        }
-        for (auto& t : later) q.push(std::move(t));
-    };
-    drain(game_timed_, clock_);
-    drain(real_timed_, real_clock_);
-}
+void Engine::stop_routines(Behaviour& b) { scheduler_.stop(b); }
 
 // ---------------------------------------------------------------- animation
 
@@ -792,21 +626,9 @@ void Engine::end_of_frame_destroy() {
     destroy_pending_ = false;
     // A destroyed object leaves every trigger it was in: the survivors hear it
     // while the object still exists.
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        GameObject* a = contact_objects_[it->first].get();
-        GameObject* b = contact_objects_[it->second].get();
-        bool gone_a = !a || a->destroying_, gone_b = !b || b->destroying_;
-        if (!gone_a && !gone_b) {
-            ++it;
-            continue;
-        }
-        it = contacts_.erase(it);
-        if (a && b && gone_a != gone_b) {
-            GameObject& survivor = gone_a ? *b : *a;
-            GameObject& leaver = gone_a ? *a : *b;
-            for_each_behaviour(survivor, [&](Behaviour& x) { x.on_trigger_exit(leaver); }, false);
-        }
-    }
+    contacts_.drop_destroyed([this](GameObject& survivor, GameObject& leaver) {
+        for_each_behaviour(survivor, [&](Behaviour& x) { x.on_trigger_exit(leaver); }, false);
+    });
     // Behaviours first: hooks run while their objects still exist.
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];

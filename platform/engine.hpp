@@ -1,7 +1,10 @@
 #pragma once
 // The engine: the loaded scene and its objects, the frame loop, time,
 // physics contacts, pointer routing, timed calls, both tweening libraries,
-// and the services (log, settings, random numbers, ads, links).
+// and the services (log, settings, random numbers, ads, links). Contacts
+// (contacts.hpp), what the pointer is over (pointer_pick.hpp) and timed
+// calls (scheduler.hpp) are units of their own; the engine runs them in
+// its frame.
 //
 // One frame, `step(dt)`, in this order:
 //   1. time advances by dt (game and real time);
@@ -32,21 +35,22 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <queue>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/ads.hpp"
+#include "platform/contacts.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/itween.hpp"
 #include "platform/log.hpp"
 #include "platform/overlay.hpp"
+#include "platform/pointer_pick.hpp"
 #include "platform/random.hpp"
 #include "platform/registry.hpp"
+#include "platform/scheduler.hpp"
 #include "platform/settings.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui_sounds.hpp"
@@ -68,11 +72,6 @@ struct Time {
     float real_delta = 0;
     uint64_t frame = 0;
     float fixed_delta = 1.0f / 50;
-};
-
-struct RayHit {
-    GameObject* object;
-    float distance;
 };
 
 class Engine {
@@ -188,6 +187,8 @@ public:
 
     // For dump and tests: the object currently pressed by the pointer.
     GameObject* pressed_object() const { return pressed_.get(); }
+    // The trigger contacts as of the last test.
+    const Contacts& contacts() const { return contacts_; }
 
 private:
     friend class GameObject;
@@ -204,7 +205,6 @@ private:
     void test_contacts(bool with_stays);
     void route_pointer(bool contacts_current);
     void update_behaviours();
-    void run_scheduler();
     void animate(float dt);
     void end_of_frame();
     void end_of_frame_destroy();
@@ -238,39 +238,19 @@ private:
     bool destroy_pending_ = false;
 
     float physics_accum_ = 0;
-    std::set<std::pair<uint64_t, uint64_t>> contacts_;
-    std::map<uint64_t, Handle<GameObject>> contact_objects_;
+    Contacts contacts_;
 
     Handle<GameObject> pressed_;
     Handle<GameObject> ui_pressed_;
 
     std::map<std::string, Material> materials_;
 
-    struct Timed {
-        double wake = 0;                        // on the double clock: no drift late in a run
-        bool real = false;
-        uint64_t seq = 0;
-        Handle<Behaviour> owner;
-        std::string op;                         // a delayed call, or
-        std::shared_ptr<Routine> routine;       // a routine to resume
-        bool frame_wait = false;
-        uint64_t epoch = 0;                     // the owner's routine epoch when scheduled
-    };
-    struct Later {
-        bool operator()(const Timed& a, const Timed& b) const {
-            return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
-        }
-    };
-    std::priority_queue<Timed, std::vector<Timed>, Later> game_timed_;
-    std::priority_queue<Timed, std::vector<Timed>, Later> real_timed_;
-    std::vector<Timed> next_frame_;
-    uint64_t timed_seq_ = 0;
     double clock_ = 0;        // game seconds, accumulated in double
     double real_clock_ = 0;
     uint64_t loading_generation_ = 0;  // while a scene loads, find() sees only its objects
     uint64_t generation_ = 0;
-    void schedule_routine(Handle<Behaviour> owner, std::shared_ptr<Routine> r, uint64_t epoch);
-    void run_timed(Timed& t);
+    Scheduler scheduler_;
+    void notify_contact(const Handle<GameObject>& a, const Handle<GameObject>& b, TriggerEvent e);
     bool load_from(const std::string& data_dir, const std::string& name);
     void discard_generation(uint64_t gen);
 };

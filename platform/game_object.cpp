@@ -146,7 +146,11 @@ Bounds GameObject::collider_bounds() const {
     Vec3 half{std::fabs(c->size.x * s.x) / 2, std::fabs(c->size.y * s.y) / 2, std::fabs(c->size.z * s.z) / 2};
     Vec3 centre = transform_point(c->center);
     float a = euler().z * kDegToRad;
-    float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+    float ca = 1, sa = 0;  // unturned, as most are: no need of the sines
+    if (a != 0) {
+        ca = std::fabs(std::cos(a));
+        sa = std::fabs(std::sin(a));
+    }
     Vec3 ext{half.x * ca + half.y * sa, half.x * sa + half.y * ca, half.z};
     b.min = centre - ext;
     b.max = centre + ext;

@@ -123,6 +123,7 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
 struct ITweener::Item {
     Kind kind;
     Handle<GameObject> target;
+    uint64_t object_id = 0;
     Args args;  // as given, for the identical-request rule
     Request req;
     double delay_left = 0;  // times in double, as in the first library
@@ -202,41 +203,57 @@ void ITweener::rotate_to(GameObject& obj, const Args& args) { add(Kind::Rotate, 
 void ITweener::add(Kind kind, GameObject& obj, const Args& args) {
     // One tween of a kind per object: an identical request leaves the running
     // one alone, a different one replaces it.
-    for (auto& it : items_) {
-        if (it->killed || it->kind != kind || !it->target.same(&obj)) continue;
+    std::vector<Item*>& mine = by_object_[obj.id()];
+    for (Item* it : mine) {
+        if (it->killed || it->kind != kind) continue;
         if (same_args(it->args, args)) return;
-        it->killed = true;
+        kill(*it);
     }
     auto it = std::make_unique<Item>();
     it->kind = kind;
     it->target = Handle<GameObject>(&obj);
+    it->object_id = obj.id();
     it->args = args;
     it->req = parse(kind, args, [&](const std::string& what) {
         if (reporter_) reporter_(std::string(kind_name(kind)) + " of \"" + obj.name() + "\": " + what);
     });
     it->delay_left = it->req.delay;
+    mine.push_back(it.get());
     items_.push_back(std::move(it));
-    if (updating_ == 0) sweep();
+    sweep_if_worth_it();
+}
+
+const std::vector<ITweener::Item*>* ITweener::of(const GameObject& obj) const {
+    auto found = by_object_.find(obj.id());
+    return found == by_object_.end() ? nullptr : &found->second;
 }
 
 void ITweener::pause(GameObject& obj) {
-    for (auto& it : items_)
-        if (!it->killed && it->target.same(&obj)) it->paused = true;
+    if (auto* mine = of(obj))
+        for (Item* it : *mine)
+            if (!it->killed) it->paused = true;
 }
 
 void ITweener::resume(GameObject& obj) {
-    for (auto& it : items_)
-        if (!it->killed && it->target.same(&obj)) it->paused = false;
+    if (auto* mine = of(obj))
+        for (Item* it : *mine)
+            if (!it->killed) it->paused = false;
 }
 
 void ITweener::stop(GameObject& obj) {
-    for (auto& it : items_)
-        if (it->target.same(&obj)) it->killed = true;
-    if (updating_ == 0) sweep();
+    if (auto* mine = of(obj))
+        for (Item* it : *mine) kill(*it);
+    sweep_if_worth_it();
+}
+
+void ITweener::kill(Item& it) {
+    if (it.killed) return;
+    it.killed = true;
+    ++killed_;
 }
 
 void ITweener::complete_cycle(Item& it, GameObject& obj) {
-    if (it.req.loop == Loop::None) it.killed = true;
+    if (it.req.loop == Loop::None) kill(it);
     else if (it.req.loop == Loop::PingPong) it.reverse = !it.reverse;
     if (it.req.oncomplete.empty() || !invoker_) return;
     GameObject* receiver = it.req.has_oncomplete_target ? it.req.oncomplete_target.get() : &obj;
@@ -286,7 +303,7 @@ void ITweener::update(float dt) {
         if (it.killed) continue;
         GameObject* obj = it.target.get();
         if (!obj) {
-            it.killed = true;  // its object is gone
+            kill(it);  // its object is gone
             continue;
         }
         // The tween lives on its object: it waits while the object is inactive.
@@ -296,7 +313,20 @@ void ITweener::update(float dt) {
 }
 
 void ITweener::sweep() {
+    if (killed_ == 0) return;
+    for (const auto& it : items_) {
+        if (!it->killed) continue;
+        auto mine = by_object_.find(it->object_id);
+        if (mine == by_object_.end()) continue;
+        std::erase(mine->second, it.get());
+        if (mine->second.empty()) by_object_.erase(mine);
+    }
     std::erase_if(items_, [](const std::unique_ptr<Item>& it) { return it->killed; });
+    killed_ = 0;
+}
+
+void ITweener::sweep_if_worth_it() {
+    if (updating_ == 0 && killed_ * 2 > items_.size()) sweep();
 }
 
 size_t ITweener::count() const {
@@ -305,19 +335,25 @@ size_t ITweener::count() const {
 }
 
 size_t ITweener::count(const GameObject& obj) const {
-    return size_t(std::count_if(items_.begin(), items_.end(), [&](const std::unique_ptr<Item>& it) {
-        return !it->killed && it->target.same(&obj);
-    }));
+    const auto* mine = of(obj);
+    if (!mine) return 0;
+    return size_t(std::count_if(mine->begin(), mine->end(), [&](const Item* it) { return !it->killed && it->target.same(&obj); }));
 }
 
 void ITweener::clear() {
-    for (auto& it : items_) it->killed = true;
-    if (updating_ == 0) items_.clear();
+    for (auto& it : items_) kill(*it);
+    if (updating_ == 0) {
+        items_.clear();
+        by_object_.clear();
+        killed_ = 0;
+    }
 }
 
 std::vector<ITweener::Info> ITweener::tweens_of(const GameObject& obj) const {
     std::vector<Info> out;
-    for (auto& it : items_) {
+    const auto* mine = of(obj);
+    if (!mine) return out;
+    for (const Item* it : *mine) {
         if (it->killed || !it->target.same(&obj)) continue;
         float duration = it->started ? it->duration : (it->req.speed ? 0.0f : it->req.time);
         out.push_back({it->kind, it->req.loop, duration, it->req.delay, it->paused, it->from, it->to, it->started});

@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -106,8 +107,16 @@ private:
     void add(Kind kind, GameObject& obj, const Args& args);
     void advance(Item& it, GameObject& obj, float frame_dt);
     void complete_cycle(Item& it, GameObject& obj);
+    void kill(Item& it);
+    // Erases the killed tweens: at the end of an update, and from a request
+    // or stop outside one once they are half of all, so that a request costs
+    // constant time on average however many tweens run.
     void sweep();
-    std::vector<std::unique_ptr<Item>> items_;
+    void sweep_if_worth_it();
+    const std::vector<Item*>* of(const GameObject& obj) const;
+    std::vector<std::unique_ptr<Item>> items_;            // in the order they were requested
+    std::unordered_map<uint64_t, std::vector<Item*>> by_object_;  // by object id, killed ones until swept
+    size_t killed_ = 0;
     Invoker invoker_;
     Reporter reporter_;
     int updating_ = 0;  // update() depth: items are only erased outside it

@@ -1,7 +1,15 @@
-// Trigger contacts against the pointer: a drop counts where the child let go,
-// whether or not a physics step falls in that frame.
+// Trigger contacts: the broad phase finds exactly the pairs a comparison of
+// every pair finds, with the events in the same order; and against the
+// pointer, a drop counts where the child let go, whether or not a physics
+// step falls in that frame.
 
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -35,6 +43,111 @@ private:
 };
 
 class Contacts : public test::EngineTest {};
+
+// Writes "self event other" for every trigger event it hears.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>& journal) : j_(journal) {}
+    const char* class_name() const override { return "Recorder"; }
+    void on_trigger_enter(GameObject& o) override { note("enter", o); }
+    void on_trigger_stay(GameObject& o) override { note("stay", o); }
+    void on_trigger_exit(GameObject& o) override { note("exit", o); }
+
+private:
+    void note(const char* what, GameObject& o) { j_.push_back(object().name() + " " + what + " " + o.name()); }
+    std::vector<std::string>& j_;
+};
+
+// What comparing every pair gives, in the order the engine tells it: the
+// pairs that ended (by ids), the new ones, then those that stay, each pair
+// first to its earlier object.
+class EveryPair {
+public:
+    std::vector<std::string> step(const Engine& e) {
+        struct Live {
+            const GameObject* o;
+            Bounds b;
+            bool trigger, box3d;
+        };
+        std::vector<Live> live;
+        for (auto& o : e.objects()) {
+            const Collider* c = o->get<Collider>();
+            if (!c || !c->enabled || o->destroying() || !o->active_in_hierarchy()) continue;
+            live.push_back({o.get(), o->collider_bounds(), c->trigger, c->kind == ColliderKind::Box3D});
+        }
+        std::set<std::pair<uint64_t, uint64_t>> now;
+        std::vector<std::string> entered, stayed, out;
+        auto both = [](std::vector<std::string>& to, const GameObject& a, const char* what, const GameObject& b) {
+            to.push_back(a.name() + " " + what + " " + b.name());
+            to.push_back(b.name() + " " + what + " " + a.name());
+        };
+        for (size_t i = 0; i < live.size(); ++i)
+            for (size_t j = i + 1; j < live.size(); ++j) {
+                const Live &a = live[i], &b = live[j];
+                if (a.box3d != b.box3d || !(a.trigger || b.trigger) || !a.b.overlaps(b.b, a.box3d)) continue;
+                std::pair<uint64_t, uint64_t> key = std::minmax(a.o->id(), b.o->id());
+                now.insert(key);
+                if (last_.count(key)) both(stayed, *a.o, "stay", *b.o);
+                else both(entered, *a.o, "enter", *b.o);
+            }
+        for (auto& key : last_)
+            if (!now.count(key)) both(out, *names_.at(key.first), "exit", *names_.at(key.second));
+        last_ = now;
+        for (auto& l : live) names_[l.o->id()] = l.o;
+        out.insert(out.end(), entered.begin(), entered.end());
+        out.insert(out.end(), stayed.begin(), stayed.end());
+        return out;
+    }
+
+private:
+    std::set<std::pair<uint64_t, uint64_t>> last_;
+    std::map<uint64_t, const GameObject*> names_;
+};
+
+TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
+    // Sizes from nothing to wider than the whole yard (and without end),
+    // edges on the grid's cells and touching, both kinds, some colliders off,
+    // some objects inactive; a tenth move between steps.
+    std::mt19937 gen(11);
+    auto pick = [&](int n) { return int(gen() % unsigned(n)); };
+    const float kSizes[] = {0, 0.5f, 1, 1, 1.5f, 2, 3, 40, std::numeric_limits<float>::infinity()};
+    std::vector<std::string> journal;
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 400; ++i) {
+        GameObject& o = engine.create_object("o" + std::to_string(i));
+        o.set_position({float(pick(60) - 30) * 0.5f, float(pick(60) - 30) * 0.5f, float(pick(3)) - 1});
+        auto& c = o.add<Collider>();
+        float w = i % 97 == 0 ? kSizes[8] : kSizes[pick(8)];
+        c.size = {w, pick(4) == 0 ? w * 2 : w, 1};
+        c.trigger = pick(3) == 0;
+        c.kind = pick(5) == 0 ? ColliderKind::Box3D : ColliderKind::Box2D;
+        c.enabled = pick(20) != 0;
+        if (pick(25) == 0) o.set_active(false);
+        o.add_behaviour<Recorder>(journal);
+        all.push_back(&o);
+    }
+    EveryPair reference;
+    std::vector<std::string> want;
+    size_t pairs_seen = 0;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        journal.clear();
+        engine.step(engine.config().physics_step);
+        want = reference.step(engine);
+        size_t d = 0;
+        while (d < journal.size() && d < want.size() && journal[d] == want[d]) ++d;
+        ASSERT_EQ(journal, want) << "first difference at " << d << ": "
+                                 << (d < journal.size() ? journal[d] : "(end)") << " / "
+                                 << (d < want.size() ? want[d] : "(end)");
+        pairs_seen += engine.contacts().size();
+        for (int k = 0; k < 40; ++k) {
+            GameObject& o = *all[size_t(pick(int(all.size())))];
+            o.set_position(o.position() + Vec3{float(pick(5) - 2) * 0.5f, float(pick(5) - 2) * 0.5f, 0});
+        }
+        all[size_t(pick(int(all.size())))]->get<Collider>()->enabled ^= true;
+    }
+    EXPECT_GT(pairs_seen, 400u) << "the yard is crowded enough to mean something";
+}
 
 TEST_F(Contacts, ADropLetGoInAFrameWithoutAPhysicsStepEntersBeforeTheReleaseAndCountsOnce) {
     // Physics twice a second: the frames of the drag and the release have no step.

@@ -147,6 +147,29 @@ TEST_F(ITween, StopRemovesEveryTweenOfTheObject) {
     EXPECT_EQ(obj.position(), Vec3(0, 0, 0));
 }
 
+TEST_F(ITween, ManyObjectsKeepTheirOwnTweensThroughReplacementsStopsAndAGoneObject) {
+    // Requests and stops between updates pile up replaced tweens until they
+    // are cleared away: every object still sees exactly its own.
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 50; ++i) objs.push_back(&engine.create_object("o" + std::to_string(i)));
+    for (int round = 1; round <= 5; ++round)
+        for (GameObject* o : objs) it().move_to(*o, {{"x", float(round)}, {"time", 1.0f}});
+    for (size_t i = 0; i < objs.size(); i += 2) it().stop(*objs[i]);
+    objs[1]->destroy();
+    frames(1);  // the destroyed object goes at the end of the frame
+    GameObject& fresh = engine.create_object("fresh");
+    EXPECT_EQ(it().count(fresh), 0u) << "a new object starts with none";
+    EXPECT_EQ(it().count(), 24u) << "one for each odd object left";
+    EXPECT_EQ(it().tweens_of(*objs[3]).size(), 1u);
+    it().update(1);
+    for (size_t i = 2; i < objs.size(); ++i) {
+        SCOPED_TRACE(objs[i]->name());
+        bool stopped = i % 2 == 0;
+        EXPECT_EQ(it().count(*objs[i]), 0u);  // ended, or stopped
+        EXPECT_FLOAT_EQ(objs[i]->position().x, stopped ? 0.0f : 5.0f) << "only the last request ran";
+    }
+}
+
 TEST_F(ITween, PauseFreezesResumeGoesOnAndARepeatedRequestAddsNothing) {
     Args pulse{{"x", 1.07f}, {"y", 1.07f}, {"time", 0.5f}, {"delay", 0.5f}, {"loopType", "loop"}, {"easetype", "linear"}};
     it().scale_to(obj, pulse);

@@ -1,0 +1,91 @@
+// How costs grow with a scene's size: one physics step among n colliders
+// (at a constant density, so that each collider touches about as many
+// others at every size), and requesting n tweens of either library (one
+// per object). Run with 1,000 and 10,000 to read the growth per tenfold.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game.hpp"
+
+namespace {
+
+// n colliders of 0.6 to 1.2 units scattered over a square of about 2.25
+// square units each, every tenth a trigger; one in ten 3D boxes.
+void scatter_colliders(sc::Engine& e, int n) {
+    std::mt19937 gen(7);
+    const float side = std::sqrt(float(n) * 2.25f);
+    std::uniform_real_distribution<float> at(-side / 2, side / 2), size(0.6f, 1.2f);
+    for (int i = 0; i < n; ++i) {
+        auto& o = e.create_object("c" + std::to_string(i));
+        o.set_position({at(gen), at(gen), 0});
+        auto& c = o.add<sc::Collider>();
+        c.size = {size(gen), size(gen), 1};
+        c.trigger = i % 10 == 0;
+        if (i % 10 == 5) c.kind = sc::ColliderKind::Box3D;
+    }
+}
+
+// The contact test of one physics step, as the engine runs it (its
+// handlers here only count the events).
+void BM_PhysicsStep(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    scatter_colliders(game.engine, int(state.range(0)));
+    sc::Contacts contacts;
+    size_t events = 0;
+    auto count = [&](const sc::Handle<sc::GameObject>&, const sc::Handle<sc::GameObject>&, sc::TriggerEvent) { ++events; };
+    contacts.test(game.engine.objects(), true, count);  // the first contacts: enters
+    for (auto _ : state) contacts.test(game.engine.objects(), true, count);  // stays
+    state.counters["contacts"] = double(contacts.size());
+}
+BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with one physics step: the contacts, and the frame's own
+// passes over every object.
+void BM_FrameWithColliders(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    sc::Engine& e = game.engine;
+    scatter_colliders(e, int(state.range(0)));
+    const float step = e.config().physics_step;
+    e.step(step);
+    for (auto _ : state) e.step(step);
+    state.counters["contacts"] = double(e.contacts().size());
+}
+BENCHMARK(BM_FrameWithColliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+std::vector<sc::GameObject*> make_objects(sc::Engine& e, int n) {
+    std::vector<sc::GameObject*> out;
+    for (int i = 0; i < n; ++i) out.push_back(&e.create_object("t" + std::to_string(i)));
+    return out;
+}
+
+// Requesting one tween for each of n objects, all running at once.
+void BM_AddTweens(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    auto objects = make_objects(game.engine, int(state.range(0)));
+    for (auto _ : state) {
+        for (sc::GameObject* o : objects) game.engine.tweens().move(*o, {1, 2, 0}, 1.0f);
+        state.PauseTiming();
+        game.engine.tweens().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_AddITweens(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    auto objects = make_objects(game.engine, int(state.range(0)));
+    for (auto _ : state) {
+        for (sc::GameObject* o : objects) game.engine.itweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
+        state.PauseTiming();
+        game.engine.itweens().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
