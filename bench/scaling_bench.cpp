@@ -42,7 +42,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (auto _ : state) contacts.test(game.engine.objects(), true, count);  // stays
     state.counters["contacts"] = double(contacts.size());
 }
-BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A whole frame with one physics step: the contacts, and the frame's own
 // passes over every object.
