@@ -305,6 +305,80 @@ test('scene 3 by touch: the grip loads the trowel, the trowel spreads the first 
   assert.deepEqual(game.errors, []);
 });
 
+// A finger pressed on `from`, glided over `steps` moves by (dx, dy) page pixels and lifted.
+async function glide(game, from, dx, dy, id, steps = 10) {
+  await game.touch('touchStart', [{ id, x: from.x, y: from.y }]);
+  for (let i = 1; i <= steps; i++) {
+    await game.page.waitForTimeout(30);
+    await game.touch('touchMove', [{ id, x: from.x + (dx * i) / steps, y: from.y + (dy * i) / steps }]);
+  }
+  await game.page.waitForTimeout(100);
+  await game.touch('touchEnd', []);
+}
+
+test('scene 5 by touch: a pot chosen and confirmed, the brush tapped, the first wall painted stroke by stroke', async (t) => {
+  const game = await open(t, { scene: 'scene5', mobile: true });
+  await game.started();
+  await game.page.waitForTimeout(300);
+  for (const pot of ['paint1', 'paint3']) {
+    const at = await game.locate(pot);
+    await game.tap(at.x, at.y);
+    await game.page.waitForTimeout(150);
+  }
+  const cont = await game.locate('cont');
+  await game.tap(cont.x, cont.y);
+  await game.waitLine('camera count:0', 3000);
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('building_color')), 3, 'the last pot is stored');
+  await game.page.waitForTimeout(1300);  // the camera reaches the first wall
+  const brush = await game.locate('brush');
+  await game.tap(brush.x, brush.y);
+  await game.page.waitForTimeout(800);   // the brush dips, then the tool can be carried
+  // Each stroke carries the tool so that the brush lands on the wall part
+  // and lets go (the tool goes back to its station); sixteen finish it.
+  let strokes = 0;
+  while (!game.lines.includes('step4 calls::1') && strokes < 24) {
+    const tool = await game.locate('inst');
+    const onTool = await game.locate('brush');
+    const wall = await game.locate('p1');
+    await glide(game, tool, wall.x - onTool.x, wall.y - onTool.y, 10 + strokes);
+    await game.page.waitForTimeout(100);
+    strokes++;
+  }
+  await game.waitLine('step4 calls::1', 3000);
+  assert.ok(strokes >= 16, `a wall part takes sixteen strokes (${strokes})`);
+  await game.waitLine('camera count:1', 3000);
+  saveShot('scene5.png', await game.page.screenshot());
+  assert.deepEqual(game.errors, []);
+});
+
+test('scene 6 by touch: ten items fitted, then "next" opens job 2 on the level select and it stays open', async (t) => {
+  const game = await open(t, { scene: 'scene6', mobile: true });
+  await game.started();
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level2_saves')), 0);
+  // Each item drops in (1 s) after the camera has reached its stop (2 or 3 s).
+  const waits = { 1: 3300, 2: 4300, 7: 4300 };
+  for (let n = 1; n <= 10; n++) {
+    await game.page.waitForTimeout(waits[n] || 1300);
+    const item = await game.locate(`item${n}`);
+    const outline = await game.locate(`item${n}a`);
+    await glide(game, item, outline.x - item.x, outline.y - item.y, n, 12);
+  }
+  await game.waitLine('ads: video ready=false', 3000);
+  await game.page.waitForTimeout(500);
+  const stored = await game.page.evaluate(() => window.sitecrew.persisted);
+  const next = await game.locate('next');
+  await game.tap(next.x, next.y);
+  await game.waitLine('[web] scene loaded: scene1', 5000);
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level2_saves')), 1, 'job 2 is unlocked');
+  saveShot('scene6_done.png', await game.page.screenshot());
+  // The game in the browser started again: job 2 is still open.
+  await game.page.waitForFunction((n) => window.sitecrew.persisted > n, stored, { timeout: 10000 });
+  await game.page.reload();
+  await game.started();
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level2_saves')), 1, 'job 2 stays open after a restart');
+  assert.deepEqual(game.errors, []);
+});
+
 test('settings written by the game survive a reload', async (t) => {
   const game = await open(t);
   await game.started();
