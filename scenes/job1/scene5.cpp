@@ -210,6 +210,9 @@ void scene5::step4() {
     const int n = gm().count;
     if (n < 1 || n > int(std::size(kStations))) throw ScriptError("scene5 has no station after wall " + std::to_string(n));
     const Station& s = kStations[n - 1];
+    // The tool takes presses again when the next pass offers it: until then
+    // a tap on the brush it carries is the brush's alone.
+    enable_collider(kTool, false);
     move(kToolPaint, s.paint, kStationMoveTime, &ease::out_quad);
     move(kTool, s.tool, kStationMoveTime).on_complete(*this, [this, last = s.last] {
         if (last) loadscene();

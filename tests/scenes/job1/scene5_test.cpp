@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_manager.hpp"
+#include "platform/ui_sounds.hpp"
 #include "scenes/job1/scene5.hpp"
 #include "scenes/job1/scene5_items.hpp"
 #include "support/scene_test.hpp"
@@ -89,26 +90,39 @@ TEST_F(Scene5Test, TheScenePutsBackThePaletteAndShowsItOnThePots) {
     EXPECT_EQ(palette(0), palette(1));
 }
 
+// A press the scene takes is answered by the click, never also by the
+// engine's "not yet" for a press nothing takes.
 TEST_F(Scene5Test, EveryPressTheSceneTakesIsAnsweredWithAClick) {
     run({"wait 0.1"});
     struct Case {
         std::string line;
         unsigned clicks;
     };
+    const std::string first_wall = "paint the first wall";
     const Case cases[] = {
-        {"tap cont", 0},    // nothing chosen yet: not offered
         {"tap paint2", 1},
         {"tap paint4", 1},
         {"tap cont", 1},
         {"tap brush", 0},   // the camera still moves: not armed
         {"wait 1", 0},
         {"tap brush", 1},
+        {"wait 0.6", 0},
+        {first_wall, 16},   // the tool clicks as it is picked up, each stroke
+        {"wait 2.1", 0},    // the tool has moved on, the camera too
+        {"tap brush", 1},   // the brush the tool carries, armed again
     };
     for (const Case& c : cases) {
         const unsigned before = obj("click").audio().plays;
-        run({c.line});
+        const uint64_t answers = engine.ui_sounds().last_number();
+        if (c.line == first_wall)
+            for (int i = 0; i < 16; ++i) run({"carry inst brush p1 0.2"});
+        else
+            run({c.line});
         EXPECT_EQ(obj("click").audio().plays - before, c.clicks) << c.line;
+        for (const UiSounds::Request& r : engine.ui_sounds().recent())
+            EXPECT_FALSE(r.number > answers && r.clip == kNotYetSound) << c.line << ": not also \"not yet\"";
     }
+    EXPECT_TRUE(logged("step4 calls::1"));
 }
 
 TEST_F(Scene5Test, BrushTapsCountOnlyOnTheArmedBrush) {
