@@ -79,6 +79,9 @@ void OffscreenCapture::draw(Engine& engine) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
     }
     renderer_->draw(engine, width_, height_, render_options_);
+    // Nothing presents this frame: without a flush a software driver keeps
+    // queueing every frame's commands and their data, frame after frame.
+    glFlush();
     drawn_ = true;
 }
 
