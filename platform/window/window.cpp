@@ -55,9 +55,12 @@ double cpu_seconds(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Per-frame times of a measured run (--frames), in milliseconds.
+// Per-frame times of a measured run (--frames), in milliseconds; and the
+// CPU time of the whole run after the first frame, which counts what the GL
+// driver's own threads draw while the main thread sleeps between frames.
 struct FrameTimes {
     std::vector<double> work, thread_cpu, process_cpu;
+    double run_thread_start = 0, run_process_start = 0;
 
     static std::string median_p99(std::vector<double> ms) {
         std::sort(ms.begin(), ms.end());
@@ -66,11 +69,24 @@ struct FrameTimes {
                       ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]);
         return out;
     }
+    void start_run() {
+        run_thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        run_process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    // Call with the driver's work finished.
     void report(std::ostream& out) const {
         if (work.empty()) return;
         out << "sitecrew: " << work.size() << " frames after the first: work to present "
             << median_p99(work) << "; main-thread CPU " << median_p99(thread_cpu) << "; process CPU "
             << median_p99(process_cpu) << "\n";
+        double n = double(work.size());
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "whole run after the first frame: main-thread CPU %.3f ms a frame, "
+                      "process CPU (all threads) %.3f ms a frame",
+                      (cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - run_thread_start) * 1000 / n,
+                      (cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - run_process_start) * 1000 / n);
+        out << "sitecrew: " << line << "\n";
     }
 };
 
@@ -137,6 +153,7 @@ public:
                     std::cerr << "sitecrew: first frame presented at " << std::fixed << std::setprecision(6)
                               << steady_seconds() << std::defaultfloat << " s (video " << context_->driver()
                               << ", " << context_->renderer_name() << ")\n";
+                    times.start_run();
                 } else {
                     times.work.push_back(spent * 1000);
                     times.thread_cpu.push_back((cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start) * 1000);
@@ -153,6 +170,7 @@ public:
             double wait = pacer_.wait_before_frame(double(SDL_GetPerformanceCounter()) / freq);
             if (wait > 0) SDL_Delay(Uint32(wait * 1000 + 0.5));
         }
+        if (!times.work.empty()) glFinish();   // the last frames' drawing counts too
         times.report(std::cerr);
         return 0;
     }
