@@ -115,7 +115,7 @@ bool GlTextureLoader::load(const std::string& path, Texture& out, std::string* e
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    out = {id, img.width(), img.height()};
+    out = {id, img.width(), img.height(), TextureCoverage::of(img.rgba(), img.width(), img.height())};
     return true;
 }
 

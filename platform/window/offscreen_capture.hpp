@@ -26,6 +26,7 @@ public:
     Image image();
 
     Renderer& renderer() { return *renderer_; }
+    RenderOptions& render_options() { return render_options_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -170,13 +170,7 @@ void QuadBatch::begin(int logical_w, int logical_h, float output_per_engine_px) 
 
 void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, Rgba8 color, const QuadStyle& style) {
     if (color.a == 0) return;
-    auto quad = uint32_t(vertices_.size() / 4);
-    if (runs_.empty() || (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
-        runs_.push_back({texture, quad, 0});
-    } else if (texture != 0) {
-        runs_.back().texture = texture;
-    }
-    ++runs_.back().count;
+    open_run(texture, style.opaque);
 
     float hx = std::sqrt(ax.x * ax.x + ax.y * ax.y);
     float hy = std::sqrt(ay.x * ay.x + ay.y * ay.y);
@@ -191,6 +185,32 @@ void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, 
     vertex(1, -1, uv.right, uv.bottom);
     vertex(1, 1, uv.right, uv.top);
     vertex(-1, 1, uv.left, uv.top);
+}
+
+void QuadBatch::open_run(GLuint texture, bool opaque) {
+    auto quad = uint32_t(vertices_.size() / 4);
+    if (runs_.empty() || runs_.back().opaque != opaque ||
+        (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
+        runs_.push_back({texture, opaque, quad, 0});
+    } else if (texture != 0) {
+        runs_.back().texture = texture;
+    }
+    ++runs_.back().count;
+}
+
+void QuadBatch::add_corners(GLuint texture, const Vec2 (&p)[4], const UvRect& uv, Rgba8 color, const QuadStyle& style) {
+    if (color.a == 0) return;
+    open_run(texture, style.opaque);
+    // The quad's own frame only shapes and outlines read; textured modes ignore it.
+    auto mode = uint8_t(style.mode);
+    auto corner = Rgba8::unit_byte(style.corner);
+    auto vertex = [&](Vec2 q, float u, float v) {
+        vertices_.push_back({q.x, q.y, u, v, 0, 0, 1, 1, color, mode, corner, 0, 0});
+    };
+    vertex(p[0], uv.left, uv.bottom);
+    vertex(p[1], uv.right, uv.bottom);
+    vertex(p[2], uv.right, uv.top);
+    vertex(p[3], uv.left, uv.top);
 }
 
 void QuadBatch::ensure_indices(size_t quads) {
@@ -225,12 +245,19 @@ void QuadBatch::flush() {
     ensure_indices(quad_count());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    bool blending = true;
     for (const Run& r : runs_) {
+        if (r.opaque == blending) {
+            blending = !r.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
         glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
         glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
         ++draw_calls_;
     }
+    if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

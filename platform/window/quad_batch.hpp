@@ -1,8 +1,10 @@
 #pragma once
 // Collects the frame's quads and draws them with one shader, one draw call
-// per run of quads that share a texture. Quads that sample no texture
-// (shapes, outlines) join whatever run is open, so plain sprites, particles
-// and placeholders between two sprites of one texture cost no extra call.
+// per run of quads that share a texture and blending. Quads that sample no
+// texture (shapes, outlines) join whatever blended run is open, so plain
+// sprites, particles and placeholders between two sprites of one texture
+// cost no extra call. Opaque quads are drawn without blending, which gives
+// the same pixels for less work.
 //
 // Positions are engine screen pixels (origin bottom left); the viewport maps
 // them onto the letterboxed view. Colours are straight alpha in, blended
@@ -35,6 +37,9 @@ struct QuadStyle {
     float corner = 0;  // corner radius as a fraction of the shorter half side (1 = disc or capsule);
                        // TextureWrap: kClampU / kClampV for the axes that do not repeat
     float soft = 0;    // width of a soft edge in engine pixels (0 = crisp)
+    // Drawn without blending: the caller vouches that every pixel it covers
+    // comes out solid (a solid texture's texels in a solid colour).
+    bool opaque = false;
 };
 
 // Texture coordinates of the quad's left, right, bottom and top edges.
@@ -58,6 +63,11 @@ public:
     // One quad centred at `c` with half axes `ax` (its local +x) and `ay`
     // (local +y), all in engine pixels. `texture` 0: the quad samples none.
     void add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, Rgba8 color, const QuadStyle& style);
+    // A textured quad by its corners: bottom left, bottom right, top right,
+    // top left (at uv's left/bottom, right/bottom, right/top, left/top).
+    // Quads cut from one sprite that share corners share their edges
+    // exactly, so no pixel between them is drawn twice or left out.
+    void add_corners(GLuint texture, const Vec2 (&corner)[4], const UvRect& uv, Rgba8 color, const QuadStyle& style);
     // Uploads and draws everything added since begin().
     void flush();
 
@@ -74,9 +84,11 @@ private:
     };
     struct Run {
         GLuint texture;
+        bool opaque;
         uint32_t first;
         uint32_t count;
     };
+    void open_run(GLuint texture, bool opaque);
     void ensure_indices(size_t quads);
 
     GLuint program_ = 0;

@@ -149,6 +149,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     }
     stats_ = {};
     target_h_ = target_h;
+    whole_sprites_ = options.whole_sprites;
     const int sw = engine.screen_width(), sh = engine.screen_height();
     screen_w_ = float(sw);
     screen_h_ = float(sh);
@@ -260,7 +261,68 @@ void Renderer::draw_sprite(Engine& engine, const GameObject& o, const Sprite& s,
         draw_sliced(f, proj, s, t->id, Rgba8::from(s.color));
         return;
     }
-    object_quad(f, proj, x0, y0, x1, y1, t->id, uv, Rgba8::from(s.color), style);
+    textured_quad(f, proj, x0, y0, x1, y1, *t, uv, Rgba8::from(s.color), style);
+}
+
+void Renderer::textured_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1,
+                             const Texture& t, const UvRect& uv, Rgba8 color, QuadStyle style) {
+    const TextureCoverage& cov = t.coverage;
+    const bool solid_color = color.a == 255;
+    if (whole_sprites_) {
+        object_quad(f, proj, x0, y0, x1, y1, t.id, uv, color, style);
+        return;
+    }
+    if (cov.empty() || color.a == 0) return;
+    if (cov.uniform()) {
+        style.opaque = solid_color && cov.opaque();
+        stats_.opaque_quads += style.opaque;
+        object_quad(f, proj, x0, y0, x1, y1, t.id, uv, color, style);
+        return;
+    }
+    // The image's cells, repeated as often as the quad's texture
+    // coordinates span (tiled or scrolled); each part cut to the quad.
+    const float ul = std::min(uv.left, uv.right), uh = std::max(uv.left, uv.right);
+    const float vl = std::min(uv.top, uv.bottom), vh = std::max(uv.top, uv.bottom);
+    const bool wraps = style.mode == QuadMode::TextureWrap;
+    const float ku0 = wraps ? std::floor(ul) : 0, ku1 = wraps ? std::ceil(uh) : 1;
+    const float kv0 = wraps ? std::floor(vl) : 0, kv1 = wraps ? std::ceil(vh) : 1;
+    constexpr float kMaxParts = 2048;
+    if (!(uh > ul && vh > vl) || (ku1 - ku0) * (kv1 - kv0) * float(cov.rects().size()) > kMaxParts ||
+        (!wraps && (ul < 0 || uh > 1 || vl < 0 || vh > 1))) {
+        object_quad(f, proj, x0, y0, x1, y1, t.id, uv, color, style);
+        return;
+    }
+    // Texture coordinate to the quad's own x and y: one affine map per axis.
+    const float du = uv.right - uv.left, dv = uv.top - uv.bottom;
+    auto x_at = [&](float u) { return u == uv.left ? x0 : (u == uv.right ? x1 : x0 + (u - uv.left) / du * (x1 - x0)); };
+    auto y_at = [&](float v) { return v == uv.bottom ? y0 : (v == uv.top ? y1 : y0 + (v - uv.bottom) / dv * (y1 - y0)); };
+    auto corner = [&](float x, float y) {
+        Vec2 w = f.world(x, y);
+        return proj.point(f.position.x + w.x, f.position.y + w.y);
+    };
+    for (const TextureCoverage::Rect& r : cov.rects()) {
+        QuadStyle part = style;
+        part.opaque = solid_color && r.cover == Cover::Opaque;
+        for (float ku = ku0; ku < ku1; ++ku)
+            for (float kv = kv0; kv < kv1; ++kv) {
+                float ua = std::max(ul, ku + cov.u(r.c0)), ub = std::min(uh, ku + cov.u(r.c1));
+                float va = std::max(vl, kv + cov.v(r.r0)), vb = std::min(vh, kv + cov.v(r.r1));
+                if (!(ub > ua && vb > va)) continue;
+                UvRect puv = uv;
+                (du > 0 ? puv.left : puv.right) = ua;
+                (du > 0 ? puv.right : puv.left) = ub;
+                (dv > 0 ? puv.bottom : puv.top) = va;
+                (dv > 0 ? puv.top : puv.bottom) = vb;
+                float px0 = x_at(puv.left), px1 = x_at(puv.right), py0 = y_at(puv.bottom), py1 = y_at(puv.top);
+                if (!in_view(f, proj, std::min(px0, px1), std::min(py0, py1), std::max(px0, px1), std::max(py0, py1),
+                             screen_w_, screen_h_))
+                    continue;
+                const Vec2 p[4] = {corner(px0, py0), corner(px1, py0), corner(px1, py1), corner(px0, py1)};
+                batch_.add_corners(t.id, p, puv, color, part);
+                ++stats_.quads;
+                stats_.opaque_quads += part.opaque;
+            }
+    }
 }
 
 void Renderer::draw_sliced(const Frame& f, const Projection& proj, const Sprite& s, GLuint texture, Rgba8 color) {

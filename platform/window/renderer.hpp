@@ -15,7 +15,9 @@
 // borders at their size and stretches the edges and middle between them
 // (nine quads). Text is centred on its object.
 // A sprite wholly outside the view is not drawn (and its texture not
-// asked for).
+// asked for). A textured sprite draws only the parts of its image that are
+// not clear, and the solid parts without blending (TextureCoverage): the
+// same pixels for far less work on a software rasteriser.
 //
 // A scene's images load with it: those its first frame draws as they are
 // drawn, the rest (hidden and off-screen sprites, other frames of an
@@ -47,6 +49,9 @@ struct ParticleSystem;
 
 struct RenderOptions {
     bool show_ad_slots = false;
+    // Every sprite drawn whole and blended: the picture that drawing only
+    // the parts that show, the solid ones unblended, must match (tests).
+    bool whole_sprites = false;
 };
 
 struct RenderStats {
@@ -54,6 +59,7 @@ struct RenderStats {
     size_t quads = 0;
     size_t draw_calls = 0;
     size_t placeholders = 0;  // sprites whose texture is missing
+    size_t opaque_quads = 0;  // drawn without blending
 };
 
 class Renderer {
@@ -130,6 +136,10 @@ private:
     // outside the engine's screen.
     static bool in_view(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, float sw,
                         float sh);
+    // A sprite's textured rectangle [x0, x1] x [y0, y1] in its object's own
+    // space: only where its image draws anything, solid parts unblended.
+    void textured_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1,
+                       const Texture& t, const UvRect& uv, Rgba8 color, QuadStyle style);
     // A rectangle [x0, x1] x [y0, y1] in an object's own space.
     void object_quad(const Frame& f, const Projection& proj, float x0, float y0, float x1, float y1, GLuint texture,
                      const UvRect& uv, Rgba8 color, const QuadStyle& style);
@@ -146,6 +156,7 @@ private:
     Letterbox view_;
     RenderStats stats_;
     int target_h_ = 0;
+    bool whole_sprites_ = false;
     float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
     std::vector<std::string> pending_;    // the scene's images still to load, last first
     std::shared_ptr<ImagePrefetch> prefetch_;

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "platform/window/texture_coverage.hpp"
+
 namespace sc {
 
 class Engine;
@@ -21,6 +23,7 @@ struct Texture {
     unsigned id = 0;   // the GPU's name for it; 0 = none
     int width = 0;
     int height = 0;
+    TextureCoverage coverage;   // where the image is clear, solid or in between
 };
 
 class TextureLoader {

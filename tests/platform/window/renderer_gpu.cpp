@@ -257,6 +257,43 @@ TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
     }
 }
 
+// Drawing only the parts of a sprite's image that show, the solid ones
+// without blending, gives the picture of every sprite drawn whole and
+// blended: in every scene, at its start and once it has moved on, no
+// channel of any pixel further off than two levels (the parts' texture
+// coordinates round a little differently), and few pixels off at all.
+TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
+    std::vector<std::string> scenes;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    size_t unblended = 0;
+    for (const std::string& name : scenes) {
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
+        for (auto [at, step] : {std::pair{"0.5", 0.5f}, std::pair{"4", 3.5f}}) {
+            SCOPED_TRACE(name + " at " + at + " s");
+            seconds(step);
+            capture->render_options().whole_sprites = true;
+            draw();
+            Image whole = shot;
+            capture->render_options().whole_sprites = false;
+            draw();
+            unblended += capture->renderer().stats().opaque_quads;
+            ASSERT_EQ(whole.rgba.size(), shot.rgba.size());
+            int worst = 0;
+            size_t off = 0;
+            for (size_t i = 0; i < shot.rgba.size(); ++i) {
+                int d = std::abs(int(shot.rgba[i]) - int(whole.rgba[i]));
+                worst = std::max(worst, d);
+                off += d > 0;
+            }
+            EXPECT_LE(worst, 2);
+            EXPECT_LT(double(off) / double(shot.rgba.size()), 0.001) << off << " channels differ";
+        }
+    }
+    EXPECT_GT(unblended, 0u);
+}
+
 TEST_F(RendererTest, EveryImageTheScenesNameHasATexture) {
     std::map<std::string, std::set<std::string>> missing;   // image -> scenes
     for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes")) {

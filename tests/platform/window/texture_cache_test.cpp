@@ -24,7 +24,7 @@ public:
             *error = path + ": no such file";
             return false;
         }
-        out = {++next, 4, 4};
+        out = {++next, 4, 4, {}};
         live.insert(out.id);
         return true;
     }
