@@ -3,7 +3,14 @@
 driver and sound backend up). Starts each program itself, so the start is
 timed from just before it is spawned to the "first frame presented at T s"
 line it prints (T on the same monotonic clock), and its peak resident memory
-comes from the kernel's accounting of that child (wait4)."""
+comes from the kernel's accounting of that child (wait4).
+
+The frame's whole cost is each program's own figure for the run after its
+first frame: CPU time a frame of its main thread and of the whole process,
+all threads, the GL driver's drawing threads among them (they work while
+the main thread sleeps between frames). The game's scenes are measured
+beside bench/floor_gl.cpp, one full-screen opaque textured quad a frame on
+the same driver, in the same rounds."""
 
 import argparse
 import os
@@ -19,11 +26,14 @@ FIRST = re.compile(r"first frame presented at ([0-9.]+) s \((.*)\)")
 FRAMES = re.compile(r"work to present median ([0-9.]+) ms, p99 ([0-9.]+) ms; "
                     r"main-thread CPU median ([0-9.]+) ms, p99 ([0-9.]+) ms; "
                     r"process CPU median ([0-9.]+) ms, p99 ([0-9.]+) ms")
+WHOLE = re.compile(r"whole run after the first frame: main-thread CPU ([0-9.]+) ms a frame, "
+                   r"process CPU \(all threads\) ([0-9.]+) ms a frame")
 TARGET = 1.3
 
 
 def run(cmd, tmp):
-    """Runs cmd; returns (start seconds, peak RSS MiB, frame figures or None, driver text)."""
+    """Runs cmd; returns (start seconds, peak RSS MiB, frame figures or None, driver text,
+    whole-run (main-thread, process) CPU ms a frame or None)."""
     err_path = os.path.join(tmp, "stderr")
     with open(err_path, "w") as err:
         t0 = time.monotonic()
@@ -37,7 +47,9 @@ def run(cmd, tmp):
         sys.exit(f"window_measure: {' '.join(cmd)} failed (exit {code}):\n{text}")
     frames = FRAMES.search(text)
     figures = tuple(float(x) for x in frames.groups()) if frames else None
-    return float(m.group(1)) - t0, usage.ru_maxrss / 1024, figures, m.group(2)
+    whole = WHOLE.search(text)
+    whole_figures = tuple(float(x) for x in whole.groups()) if whole else None
+    return float(m.group(1)) - t0, usage.ru_maxrss / 1024, figures, m.group(2), whole_figures
 
 
 def spread(xs, fmt):
@@ -63,6 +75,19 @@ def tree_size(path):
     return total, count
 
 
+def discover_scenes(build):
+    """The scenes the game ships, from its data folder beside the build's source."""
+    cache = os.path.join(build, "CMakeCache.txt")
+    source = None
+    if os.path.exists(cache):
+        with open(cache) as f:
+            for line in f:
+                if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                    source = line.split("=", 1)[1].strip()
+    data = os.path.join(source or os.path.join(os.path.dirname(__file__), ".."), "data", "scenes")
+    return sorted(n[:-5] for n in os.listdir(data) if n.endswith(".json")) if os.path.isdir(data) else []
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -70,12 +95,17 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--frames", type=int, default=300)
     ap.add_argument("--scene", default="scene2")
+    ap.add_argument("--scenes", default="",
+                    help="comma-separated scenes whose whole frame is measured against the floor "
+                         "(default: every scene in the game's data, each once a round)")
     a = ap.parse_args()
     if a.runs < 1 or a.frames < 2:
         sys.exit("window_measure: --runs needs at least 1, --frames at least 2")
 
     game = os.path.join(a.build, "sitecrew")
     bare = os.path.join(a.build, "bare_sdl")
+    floor = os.path.join(a.build, "floor_gl")
+    scenes = [s for s in a.scenes.split(",") if s] or discover_scenes(a.build)
     with tempfile.TemporaryDirectory(prefix="window_measure.") as tmp:
         settings = os.path.join(tmp, "settings.json")   # the player's own progress stays untouched
         frames = str(a.frames)
@@ -84,7 +114,11 @@ def main():
             "bare_gles": [bare, "--frames", frames, "--render-driver", "opengles2"],
             "menu": [game, "--settings", settings, "--frames", frames],
             "busy": [game, "--settings", settings, "--frames", frames, "--scene", a.scene],
+            "floor": [floor, "--frames", frames],
         }
+        for name in scenes:
+            if name not in ("mainmenu", a.scene):
+                cmds["scene:" + name] = [game, "--settings", settings, "--frames", frames, "--scene", name]
         results = {k: [] for k in cmds}
         drivers = {}
         # One warm-up round (disk cache, shader cache), not counted.
@@ -92,8 +126,8 @@ def main():
             run(c, tmp)
         for _ in range(a.runs):
             for k, c in cmds.items():
-                start, rss, figures, drv = run(c, tmp)
-                results[k].append((start, rss, figures))
+                start, rss, figures, drv, whole = run(c, tmp)
+                results[k].append((start, rss, figures, whole))
                 drivers[k] = drv
 
         def col(k, i):
@@ -130,6 +164,27 @@ def main():
                 continue
             m = [statistics.median(x[i] for x in f) for i in range(6)]
             print(f"| {name} | {m[0]:.2f} / {m[1]:.2f} ms | {m[2]:.2f} / {m[3]:.2f} ms | {m[4]:.2f} / {m[5]:.2f} ms |")
+
+        print(f"\nThe whole frame: CPU time a frame over each run after its first frame "
+              f"({a.frames - 1} frames), the main thread and the whole process (all threads, the "
+              f"GL driver's among them); median of the runs; beside the floor, one full-screen "
+              f"opaque textured quad a frame on the same driver:\n")
+        print("| Program | main-thread CPU | process CPU, all threads | process / floor |")
+        print("|---|---|---|---|")
+        floor_cpu = statistics.median(r[3][1] for r in results["floor"] if r[3])
+        rows = [("floor", "floor (`bench/floor_gl.cpp`)")]
+        for name in sorted(set(scenes) | {"mainmenu", a.scene}):
+            key = {"mainmenu": "menu", a.scene: "busy"}.get(name, "scene:" + name)
+            if key in results:
+                rows.append((key, f"`{name}`"))
+        for key, label in rows:
+            w = [r[3] for r in results[key] if r[3]]
+            if not w:
+                continue
+            main_ms = statistics.median(x[0] for x in w)
+            proc = [x[1] for x in w]
+            print(f"| {label} | {main_ms:.2f} ms | {spread(proc, '{:.2f}')} ms | "
+                  f"{statistics.median(proc) / floor_cpu:.2f}x |")
 
         size = os.path.getsize(game)
         stripped = os.path.join(tmp, "sitecrew.stripped")

@@ -1,6 +1,7 @@
 #include "platform/window/offscreen_capture.hpp"
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,9 @@ Renderer::Warn once_to_stderr() {
 }  // namespace
 
 std::unique_ptr<OffscreenCapture> OffscreenCapture::create(const WindowOptions& options, std::string* error) {
+    // As in the window: decoded images (megabytes each, for a moment) go back
+    // to the system when freed rather than staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     GlContextOptions go;
     go.width = options.width;
     go.height = options.height;

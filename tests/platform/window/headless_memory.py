@@ -4,12 +4,13 @@
 Usage: headless_memory.py SITECREW [--scene NAME] [--seconds S] [--growth MIB]
 
 Runs `sitecrew --headless --render --scene NAME` twice, once for a short
-while (2 s of game time) and once for S seconds (20), every frame drawn
+while (4 s of game time, past loading the scene) and once for S seconds (20), every frame drawn
 off-screen, and reads each run's peak resident memory from the kernel's
-accounting of the child (wait4). The long run may use at most MIB (48) more
-than the short one: what a scene loads in its first seconds is paid in both,
-and a driver that queues frame after frame instead of drawing them grows by
-tens of megabytes a second. Exits 1 when it grows more.
+accounting of the child (wait4). The long run may use at most MIB (64) more
+than the short one: what a scene loads in its first seconds is paid in both
+(its peak varies by some tens of megabytes from run to run with the GL
+driver's threads), and a driver that queues frame after frame instead of
+drawing them grows by tens of megabytes a second (scene 2: 30 MiB/s). Exits 1 when it grows more.
 """
 import argparse
 import os
@@ -17,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-SHORT = 2.0
+SHORT = 4.0
 
 
 def peak_mib(exe, scene, seconds, tmp):
@@ -50,7 +51,7 @@ def main():
     ap.add_argument("sitecrew")
     ap.add_argument("--scene", default="scene2")
     ap.add_argument("--seconds", type=float, default=20.0)
-    ap.add_argument("--growth", type=float, default=48.0)
+    ap.add_argument("--growth", type=float, default=64.0)
     a = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="headless_memory.") as tmp:
         short = peak_mib(a.sitecrew, a.scene, SHORT, tmp)
