@@ -273,7 +273,11 @@ void Renderer::textured_quad(const Frame& f, const Projection& proj, float x0, f
         return;
     }
     if (cov.empty() || color.a == 0) return;
-    if (cov.uniform()) {
+    // Parts cut from a turned sprite would meet at edges that rounding leaves
+    // a hair apart, where a pixel could be missed or drawn twice: turned
+    // sprites (and any under a turned camera) draw whole.
+    const bool square_on = f.sin == 0 && std::fabs(f.cos) == 1 && proj.ex.y == 0 && proj.ey.x == 0;
+    if (cov.uniform() || !square_on) {
         style.opaque = solid_color && cov.opaque();
         stats_.opaque_quads += style.opaque;
         object_quad(f, proj, x0, y0, x1, y1, t.id, uv, color, style);

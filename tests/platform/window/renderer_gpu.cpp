@@ -267,6 +267,8 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
         if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
     std::sort(scenes.begin(), scenes.end());
+    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
+    fs::create_directories(out);
     size_t unblended = 0;
     for (const std::string& name : scenes) {
         ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
@@ -281,14 +283,21 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
             unblended += capture->renderer().stats().opaque_quads;
             ASSERT_EQ(whole.rgba.size(), shot.rgba.size());
             int worst = 0;
-            size_t off = 0;
+            size_t off = 0, worst_at = 0;
             for (size_t i = 0; i < shot.rgba.size(); ++i) {
                 int d = std::abs(int(shot.rgba[i]) - int(whole.rgba[i]));
-                worst = std::max(worst, d);
+                if (d > worst) worst = d, worst_at = i / 4;
                 off += d > 0;
             }
-            EXPECT_LE(worst, 2);
-            EXPECT_LT(double(off) / double(shot.rgba.size()), 0.001) << off << " channels differ";
+            bool same = worst <= 2 && double(off) / double(shot.rgba.size()) < 0.001;
+            EXPECT_TRUE(same) << off << " channels differ, by up to " << worst << " at pixel ("
+                              << worst_at % size_t(shot.width) << ", " << worst_at / size_t(shot.width)
+                              << "); pictures in " << out;
+            if (!same) {
+                std::string error;
+                whole.save_png((out / (name + "_" + at + "s_whole.png")).string(), &error);
+                shot.save_png((out / (name + "_" + at + "s_cut.png")).string(), &error);
+            }
         }
     }
     EXPECT_GT(unblended, 0u);
