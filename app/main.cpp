@@ -23,12 +23,13 @@ namespace {
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
     "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
-    "                [--monkey N] [--record FILE] [--verbose]\n";
+    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites]\n";
 
 struct Options {
     bool headless = false;
     bool render = false;
     bool show_ad_slots = false;
+    bool whole_sprites = false;   // window, for measuring: every sprite drawn whole and blended
     bool verbose = false;  // window: the debug log on standard error
     std::string scene = "mainmenu";
     std::string settings;
@@ -67,6 +68,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
+        else if (a == "--whole-sprites") o.whole_sprites = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--settings") {
@@ -255,6 +257,7 @@ int main(int argc, char** argv) {
     }
     sc::WindowOptions wo;
     wo.show_ad_slots = o.show_ad_slots;
+    wo.whole_sprites = o.whole_sprites;
     wo.asset_dir = SC_ASSET_DIR;
     wo.frames = o.frames;
     if (o.screen_w > 0) {

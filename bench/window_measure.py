@@ -115,6 +115,9 @@ def main():
             "menu": [game, "--settings", settings, "--frames", frames],
             "busy": [game, "--settings", settings, "--frames", frames, "--scene", a.scene],
             "floor": [floor, "--frames", frames],
+            # The busiest scene with every sprite drawn whole and blended, as
+            # the renderer drew before it cut sprites to what shows.
+            "busy_whole": [game, "--settings", settings, "--frames", frames, "--scene", a.scene, "--whole-sprites"],
         }
         for name in scenes:
             if name not in ("mainmenu", a.scene):
@@ -177,6 +180,7 @@ def main():
             key = {"mainmenu": "menu", a.scene: "busy"}.get(name, "scene:" + name)
             if key in results:
                 rows.append((key, f"`{name}`"))
+        rows.insert(1, ("busy_whole", f"`{a.scene}`, every sprite drawn whole and blended (`--whole-sprites`)"))
         for key, label in rows:
             w = [r[3] for r in results[key] if r[3]]
             if not w:

@@ -17,6 +17,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
+    bool whole_sprites = false;   // for measuring: every sprite drawn whole and blended (RenderOptions)
     std::string asset_dir;        // built textures and sounds (textures/NAME.png, sound/NAME.ogg)
     // For measuring: quit after presenting this many frames (0: run until
     // closed), writing to stderr when the first was presented (steady clock)
