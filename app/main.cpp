@@ -174,8 +174,9 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     // A step the monkey has done already counts as done.
     driver.watch_log_from(0);
     driver.command("wait 3");
-    if (monkey.game().engine.scene_name() != o.scene) {
-        std::cerr << "monkey: its last events left " << o.scene << " for " << monkey.game().engine.scene_name()
+    if (monkey.game().engine.quit_requested() || monkey.game().engine.scene_name() != o.scene) {
+        std::cerr << "monkey: its last events left " << o.scene << " for "
+                  << (monkey.game().engine.quit_requested() ? "the desktop (quit)" : monkey.game().engine.scene_name())
                   << "; the script is not needed\n";
         return 0;
     }
