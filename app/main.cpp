@@ -170,10 +170,17 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     // What the monkey left moving comes to rest before the script goes on.
     std::stringstream text;
     text << "wait 3\n" << in.rdbuf();
+    bool gate_closed = false;
+    {
+        // The rest, and the close a child would tap on a grown-ups' gate left up.
+        std::ostringstream quiet_out, quiet_err;
+        sc::Automation settle(monkey.game().engine, quiet_out, quiet_err, 1.0f / o.fps);
+        settle.command("wait 3");
+        gate_closed = settle.command("gate-tap close");
+    }
     sc::Automation driver(monkey.game().engine, std::cout, std::cerr, 1.0f / o.fps);
     // A step the monkey has done already counts as done.
     driver.watch_log_from(0);
-    driver.command("wait 3");
     if (monkey.game().engine.quit_requested() || monkey.game().engine.scene_name() != o.scene) {
         std::cerr << "monkey: its last events left " << o.scene << " for "
                   << (monkey.game().engine.quit_requested() ? "the desktop (quit)" : monkey.game().engine.scene_name())
@@ -184,8 +191,9 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     std::istringstream script_text(rest);
     int rc = driver.run(script_text);
     if (rc != 0) {
-        std::ofstream(mo.script_path, std::ios::app) << "# then, after a pause, the script " << o.script << ":\n"
-                                                      << text.str();
+        std::ofstream(mo.script_path, std::ios::app)
+            << "# then, after a pause (and a gate left up closed), the script " << o.script << ":\n"
+            << "wait 3\n" << (gate_closed ? "gate-tap close\n" : "") << rest;
         std::cerr << "monkey: " << o.script << " failed after the monkey's " << monkey.events_in_this_start()
                   << " events of this start of " << o.scene << "; the whole run is in " << mo.script_path << "\n";
     }
