@@ -125,8 +125,14 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+#ifndef SC_HAVE_WINDOW
     if (o.script.size() && !o.headless) {
         std::cerr << "sitecrew: --script needs --headless\n";
+        return false;
+    }
+#endif
+    if (o.script.size() && !o.headless && (!o.record.empty() || o.frames)) {
+        std::cerr << "sitecrew: a script played in the window takes neither --record nor --frames\n";
         return false;
     }
     if (!o.record.empty() && o.headless && !o.monkey) {
@@ -245,14 +251,49 @@ int run_headless(sc::Game& game, const Options& o) {
 
 }  // namespace
 
+#ifdef SC_HAVE_WINDOW
+// --script without --headless: the script's driver steps the game on the
+// fixed clock and the window shows every frame it makes, with its sound, as
+// fast as the window draws. The driver's output is the headless run's.
+int play_in_window(sc::Game& game, const Options& o, sc::WindowOptions wo) {
+    if (o.screen_w > 0) {
+        wo.width = o.screen_w;
+        wo.height = o.screen_h;
+    }
+    // The driver first, so that it reports the first scene as it loads.
+    sc::Automation driver(game.engine, std::cout, std::cerr, 1.0f / o.fps);
+    if (!game.engine.load_scene_now(o.scene)) {
+        std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
+        return 1;
+    }
+    std::string error;
+    auto window = sc::open_stepped_window(game.engine, wo, &error);
+    if (!window) {
+        std::cerr << "sitecrew: " << error << "\n";
+        return 1;
+    }
+    driver.on_frame = [&](sc::Engine& e) {
+        if (!window->present()) e.quit();
+    };
+    std::ifstream in(o.script);
+    if (o.script != "-" && !in) {
+        std::cerr << "sitecrew: cannot read script \"" << o.script << "\": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    window->present();
+    return driver.run(o.script == "-" ? std::cin : in);
+}
+#endif
+
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
     sc::GameOptions go;
     go.data_dir = o.data;
     go.seed = o.seed;
-    // Headless runs are tests and tools: they touch the family's progress only when told to.
-    go.settings_path = !o.settings.empty() ? o.settings : o.headless ? std::string() : sc::Settings::default_path();
+    // Headless runs and scripts are tests and tools: they touch the family's progress only when told to.
+    const bool tool = o.headless || !o.script.empty();
+    go.settings_path = !o.settings.empty() ? o.settings : tool ? std::string() : sc::Settings::default_path();
     if (o.monkey) return run_monkey(go, o);
     sc::Game game(go);
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
@@ -260,14 +301,15 @@ int main(int argc, char** argv) {
 #ifdef SC_HAVE_WINDOW
     // Some behaviours write a line every frame: the terminal hears the log only when asked.
     if (o.verbose) game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
-    if (!game.engine.load_scene_now(o.scene)) {
-        std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
-        return 1;
-    }
     sc::WindowOptions wo;
     wo.show_ad_slots = o.show_ad_slots;
     wo.whole_sprites = o.whole_sprites;
     wo.asset_dir = SC_ASSET_DIR;
+    if (!o.script.empty()) return play_in_window(game, o, wo);
+    if (!game.engine.load_scene_now(o.scene)) {
+        std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
+        return 1;
+    }
     wo.frames = o.frames;
     if (o.screen_w > 0) {
         wo.width = o.screen_w;

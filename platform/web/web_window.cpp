@@ -390,6 +390,11 @@ int run_window(Engine& engine, const WindowOptions& options) {
     return 0;
 }
 
+std::unique_ptr<SteppedWindow> open_stepped_window(Engine&, const WindowOptions&, std::string* error) {
+    if (error) *error = "the browser build steps its own frames: play a script by touch (tests/web)";
+    return nullptr;
+}
+
 std::unique_ptr<FrameCapture> make_frame_capture(const WindowOptions&, std::string* error) {
     if (error) *error = "the browser build draws only into its page";
     return nullptr;

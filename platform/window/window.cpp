@@ -176,6 +176,24 @@ public:
         return 0;
     }
 
+    // One frame of a game the caller steps: the window's events (their input
+    // goes nowhere), the sound, the picture. False when the window closes.
+    bool present_stepped() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            Input ignored;
+            WindowRequest r = input_.handle(e, ignored);
+            if (r.quit) return false;
+            if (r.toggle_fullscreen) toggle_fullscreen();
+            if (r.screenshot) shot_requested_ = true;
+            if (r.view_changed) update_view();
+        }
+        draw();
+        if (!audio_) audio_ = std::make_unique<AudioOutput>(options_.asset_dir, [this](const std::string& w) { warn_(w); });
+        audio_->update(engine_);
+        return true;
+    }
+
 private:
     // False when the window closes.
     bool pump_events() {
@@ -262,12 +280,13 @@ private:
 
 }  // namespace
 
-int run_window(Engine& engine, const WindowOptions& options) {
+namespace {
+// Opens the window and its renderer; nullptr with a message in `error`.
+std::unique_ptr<DesktopWindow> open_window(Engine& engine, const WindowOptions& options, std::string* error) {
     GlContextOptions go;
     go.width = options.width;
     go.height = options.height;
     go.fullscreen = options.fullscreen;
-    std::string error;
     // Image buffers (megabytes each, for a moment) go back to the system when
     // freed instead of staying in the heap: glibc would otherwise raise its
     // mmap threshold past the first one it frees.
@@ -281,23 +300,48 @@ int run_window(Engine& engine, const WindowOptions& options) {
             if (!path.empty()) prefetch->request(path);
         }
     }
-    auto context = GlContext::create(go, &error);
+    auto context = GlContext::create(go, error);
     if (context && no_display(context->driver(), std::getenv("SDL_VIDEODRIVER"))) {
-        error = "no display";
+        *error = "no display";
         context.reset();
     }
     if (!context) {
-        std::cerr << "sitecrew: cannot open a window here (" << error
-                  << "); run the game headless instead: sitecrew --headless --script FILE\n";
-        return 1;
+        *error = "cannot open a window here (" + *error + "); run the game headless instead: sitecrew --headless --script FILE";
+        return nullptr;
     }
     SDL_SetWindowMinimumSize(context->window(), 320, 180);
-    DesktopWindow window(engine, options, std::move(context), std::move(prefetch));
-    if (!window.ok()) {
-        std::cerr << "sitecrew: the renderer cannot start: " << window.error() << "\n";
+    auto window = std::make_unique<DesktopWindow>(engine, options, std::move(context), std::move(prefetch));
+    if (!window->ok()) {
+        *error = "the renderer cannot start: " + window->error();
+        return nullptr;
+    }
+    return window;
+}
+
+class Stepped : public SteppedWindow {
+public:
+    explicit Stepped(std::unique_ptr<DesktopWindow> w) : window_(std::move(w)) {}
+    bool present() override { return window_->present_stepped(); }
+
+private:
+    std::unique_ptr<DesktopWindow> window_;
+};
+}  // namespace
+
+int run_window(Engine& engine, const WindowOptions& options) {
+    std::string error;
+    auto window = open_window(engine, options, &error);
+    if (!window) {
+        std::cerr << "sitecrew: " << error << "\n";
         return 1;
     }
-    return window.run();
+    return window->run();
+}
+
+std::unique_ptr<SteppedWindow> open_stepped_window(Engine& engine, const WindowOptions& options, std::string* error) {
+    auto window = open_window(engine, options, error);
+    if (!window) return nullptr;
+    return std::make_unique<Stepped>(std::move(window));
 }
 
 }  // namespace sc

@@ -35,6 +35,19 @@ struct WindowOptions {
 // how to run headless) and returns 1.
 int run_window(Engine& engine, const WindowOptions& options);
 
+// A window that the caller steps: an automation script played in a window
+// (its driver steps the game; each present() shows the frame the game is
+// at, plays its sound and reads the window's events, but hands no input to
+// the game). present() is false once the window has been closed.
+class SteppedWindow {
+public:
+    virtual ~SteppedWindow() = default;
+    virtual bool present() = 0;
+};
+
+// nullptr, with a message in `error`, when no window can be opened here.
+std::unique_ptr<SteppedWindow> open_stepped_window(Engine& engine, const WindowOptions& options, std::string* error);
+
 // Draws frames off-screen (no window shown) for screenshots of headless runs.
 class FrameCapture {
 public:

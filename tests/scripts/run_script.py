@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Runs one automation script against the real game and checks its output.
 
+  run_script.py EXE SCRIPT [--window]
+With --window the script plays in the game's window (SDL's drivers as the
+environment sets them) instead of headless; the output is the same.
+
 A script NAME.sc may start with comment lines that say how to run it:
   #! args: --scene demo          extra command-line arguments
   #! exit: 1                     the expected exit status (default 0)
@@ -8,6 +12,12 @@ A script NAME.sc may start with comment lines that say how to run it:
   #! after: OTHER.sc              first play OTHER.sc (beside this one) to its
                                  end on the same settings file, as a run of
                                  the game before this one
+  #! needs: scene3 scene4         scene files the script plays through; while
+                                 one is missing the test is skipped (exit 77)
+  #! play: OTHER.sc              (anywhere in the script) the commands of
+                                 another script of this folder run here, less
+                                 its "#!" lines and its "set" commands (the
+                                 game's own settings stand)
 and NAME.expected (optional) lists output lines that must appear in this
 order (other lines may come between them). A line starting with '!' must
 not appear anywhere.
@@ -17,6 +27,32 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+
+SKIP = 77
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "scenes"
+
+
+def expand(script: pathlib.Path, seen=()) -> list:
+    """The script's lines with every "#! play: OTHER.sc" replaced by OTHER's commands."""
+    lines = []
+    for line in script.read_text().splitlines():
+        if line.startswith("#! play:"):
+            other = script.parent / line.split(":", 1)[1].strip()
+            if other.name in seen or other == script:
+                raise SystemExit(f"{script.name}: {other.name} plays itself")
+            lines.append(f"# --- {other.name}")
+            lines += [l for l in expand(other, seen + (script.name,))
+                      if not l.startswith("#!") and l.split()[:1] != ["set"]]
+        else:
+            lines.append(line)
+    return lines
+
+
+def missing_scenes(script):
+    for line in script.read_text().splitlines():
+        if line.startswith("#! needs:"):
+            return [n for n in line.split(":", 1)[1].split() if not (DATA / f"{n}.json").exists()]
+    return []
 
 
 def header(script):
@@ -33,23 +69,34 @@ def header(script):
     return args, want_exit, want_stderr, after
 
 
-def play(exe, script, settings, args):
-    cmd = [exe, "--headless", "--settings", settings, "--script", str(script), *args]
-    return subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+def play(exe, script, settings, args, window=False):
+    played = str(script)
+    lines = expand(script)
+    if lines != script.read_text().splitlines():
+        played = os.path.join(os.path.dirname(settings), script.name)
+        with open(played, "w") as f:
+            f.write("\n".join(lines) + "\n")
+    cmd = [exe, *([] if window else ["--headless"]), "--settings", settings, "--script", played, *args]
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=900)
 
 
 def main() -> int:
     exe, script = sys.argv[1], pathlib.Path(sys.argv[2])
+    window = "--window" in sys.argv[3:]
+    missing = missing_scenes(script)
+    if missing:
+        print(f"skipped: no scene file for {' '.join(missing)} yet")
+        return SKIP
     args, want_exit, want_stderr, after = header(script)
     with tempfile.TemporaryDirectory() as tmp:
         settings = os.path.join(tmp, "settings.json")
         for before in after:
-            first = play(exe, before, settings, header(before)[0])
+            first = play(exe, before, settings, header(before)[0], window)
             if first.returncode != 0:
                 print(f"{before.name}, played first, failed (exit {first.returncode})")
                 print("--- stderr ---\n" + first.stderr[-3000:])
                 return 1
-        run = play(exe, script, settings, args)
+        run = play(exe, script, settings, args, window)
     out = run.stdout.splitlines()
     ok = True
     if run.returncode != want_exit:

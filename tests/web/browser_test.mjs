@@ -621,3 +621,163 @@ test('a new build replaces the kept one at the next start, whole, and a half-ser
   assert.equal(await start(), 1, 'and does not start');
   assert.deepEqual(errors, []);
 });
+
+// --- The whole game by touch: the headless whole-game script, played in real time ---
+
+// A script's lines with every "#! play: OTHER.sc" replaced by OTHER's
+// commands, less its "#!" lines and "set" commands (as tests/scripts/run_script.py).
+function expandScript(file) {
+  const out = [];
+  for (const line of readFileSync(file, 'utf8').split('\n')) {
+    if (line.startsWith('#! play:')) {
+      const other = join(dirname(file), line.split(':')[1].trim());
+      for (const l of expandScript(other)) if (!l.startsWith('#!') && l.trim().split(/\s+/)[0] !== 'set') out.push(l);
+    } else {
+      out.push(line);
+    }
+  }
+  return out;
+}
+
+// Plays automation commands by touch. Times are the script's in real
+// seconds, waits a fifth longer (the page's frames may lag the clock: the
+// scripts wait for what has surely happened, never for what has not yet);
+// waits for a line or a scene allow three times the script's MAX.
+// dump, get, shot, screen and check-offscreen only read the game and are
+// left to the headless run.
+async function playByTouch(game, lines) {
+  const frame = 1000 / 60;
+  let logFrom = 0;
+  let at = null;   // where the finger is, while it is down
+  const where = async (target) => {
+    const p = await game.page.evaluate((t) => window.sitecrew.locateTarget(t), target);
+    assert.ok(p.found, `no target "${target}" in scene ${await game.scene()}`);
+    return p;
+  };
+  // Splits a command's words into targets ("X Y" pairs or names) and the rest.
+  const targets = async (words, n) => {
+    const found = [];
+    let i = 0;
+    while (found.length < n) {
+      if (!isNaN(Number(words[i])) && !isNaN(Number(words[i + 1]))) {
+        found.push(await where(`${words[i]} ${words[i + 1]}`));
+        i += 2;
+      } else {
+        found.push(await where(words[i]));
+        i += 1;
+      }
+    }
+    return { found, rest: words.slice(i) };
+  };
+  const glide = async (to, seconds) => {
+    const steps = Math.max(1, Math.round((seconds * 1000) / frame));
+    const from = at;
+    for (let k = 1; k <= steps; k++) {
+      await game.page.waitForTimeout(frame);
+      at = { x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps };
+      await game.touch('touchMove', [{ id: 1, ...at }]);
+    }
+  };
+  const down = async (p) => { at = { x: p.x, y: p.y }; await game.touch('touchStart', [{ id: 1, ...at }]); await game.page.waitForTimeout(frame); };
+  const up = async () => { await game.touch('touchEnd', []); at = null; await game.page.waitForTimeout(frame); };
+  const text = (line, word) => {
+    let rest = line.slice(line.indexOf(word) + word.length).trim();
+    let max = 30;
+    let t;
+    if (rest.startsWith('"')) {
+      const close = rest.indexOf('"', 1);
+      t = rest.slice(1, close);
+      rest = rest.slice(close + 1).trim();
+      if (rest) max = Number(rest);
+    } else {
+      const m = rest.match(/^(.*?)(?:\s+(\d+(?:\.\d+)?))?$/);
+      t = m[1];
+      if (m[2]) max = Number(m[2]);
+    }
+    return { t, max };
+  };
+
+  const run = async (block) => {
+    for (let n = 0; n < block.length; n++) {
+      const line = block[n].replace(/#.*$/, '').trim();
+      if (!line) continue;
+      const w = line.split(/\s+/);
+      switch (w[0]) {
+        case 'repeat': {
+          let depth = 1, end = n + 1;
+          for (; end < block.length; end++) {
+            const first = block[end].replace(/#.*$/, '').trim().split(/\s+/)[0];
+            if (first === 'repeat') depth++;
+            else if (first === 'end' && --depth === 0) break;
+          }
+          for (let k = 0; k < Number(w[1]); k++) await run(block.slice(n + 1, end));
+          n = end;
+          break;
+        }
+        case 'wait': await game.page.waitForTimeout(Number(w[1]) * 1200); break;
+        case 'tap': { const [p] = (await targets(w.slice(1), 1)).found; await down(p); await up(); break; }
+        case 'press': { const [p] = (await targets(w.slice(1), 1)).found; await down(p); break; }
+        case 'move': { const { found: [p], rest } = await targets(w.slice(1), 1); await glide(p, rest[0] ? Number(rest[0]) : frame / 1000); break; }
+        case 'release': await up(); break;
+        case 'drag': {
+          const { found: [a, b], rest } = await targets(w.slice(1), 2);
+          await down(a);
+          await glide(b, rest[0] ? Number(rest[0]) : 0.5);
+          await up();
+          break;
+        }
+        case 'carry': {
+          const { found: [item, part, to], rest } = await targets(w.slice(1), 3);
+          await down(item);
+          await glide({ x: item.x + to.x - part.x, y: item.y + to.y - part.y }, rest[0] ? Number(rest[0]) : 0.5);
+          await up();
+          break;
+        }
+        case 'key': await game.page.evaluate(() => Module.ccall('sc_web_back', null, [], [])); break;
+        case 'wait-log': {
+          const { t, max } = text(line, 'wait-log');
+          const end = Date.now() + Math.max(10, 3 * max) * 1000;
+          for (;;) {
+            const i = game.lines.indexOf(t, logFrom);
+            if (i >= 0) { logFrom = i + 1; break; }
+            assert.ok(Date.now() < end, `no console line "${t}" in time (line ${n + 1}: ${line})`);
+            await game.page.waitForTimeout(20);
+          }
+          break;
+        }
+        case 'wait-scene': {
+          const end = Date.now() + Math.max(10, 3 * Number(w[2] || 30)) * 1000;
+          while ((await game.scene()) !== w[1]) {
+            assert.ok(Date.now() < end, `scene ${w[1]} did not load in time (in ${await game.scene()})`);
+            await game.page.waitForTimeout(20);
+          }
+          break;
+        }
+        case 'dump': case 'get': case 'shot': case 'screen': case 'check-offscreen': break;
+        default: assert.fail(`a command the touch player does not know: ${line}`);
+      }
+    }
+  };
+  await run(lines);
+}
+
+test('the whole game by touch from a fresh start: three jobs, the end screen, home', { timeout: 30 * 60 * 1000 }, async (t) => {
+  const script = join(repo, 'tests', 'scripts', 'whole_game.sc');
+  const lines = expandScript(script);
+  const needs = (lines.find((l) => l.startsWith('#! needs:')) || '#! needs:').split(':')[1].trim().split(/\s+/).filter(Boolean);
+  const missing = needs.filter((n) => !existsSync(join(repo, 'data', 'scenes', `${n}.json`)));
+  if (missing.length) {
+    t.skip(`no scene file for ${missing.join(' ')} yet`);
+    return;
+  }
+  const game = await open(t, { mobile: true });
+  await game.started();
+  await playByTouch(game, lines);
+  assert.equal(await game.scene(), 'scene1');
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level2_saves')), 1);
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level3_saves')), 1);
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('building_color')), 3);
+  for (const want of ['lv1', 'lv2', 'lv3', 'objssss', '[web] scene loaded: scene11', '[web] scene loaded: mainmenu'])
+    assert.ok(game.lines.includes(want), `the console has "${want}"`);
+  assert.deepEqual(game.errors, []);
+});
