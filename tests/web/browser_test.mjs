@@ -640,8 +640,9 @@ function expandScript(file) {
 }
 
 // Plays automation commands by touch. Times are the script's in real
-// seconds, waits a fifth longer (the page's frames may lag the clock: the
-// scripts wait for what has surely happened, never for what has not yet);
+// seconds, waits a fifth longer and a tenth of a second more after every
+// lift of the finger (the page's frames may lag the clock: the scripts wait
+// for what has surely happened, never for what has not yet);
 // waits for a line or a scene allow three times the script's MAX.
 // dump, get, shot, screen and check-offscreen only read the game and are
 // left to the headless run.
@@ -679,7 +680,7 @@ async function playByTouch(game, lines) {
     }
   };
   const down = async (p) => { at = { x: p.x, y: p.y }; await game.touch('touchStart', [{ id: 1, ...at }]); await game.page.waitForTimeout(frame); };
-  const up = async () => { await game.touch('touchEnd', []); at = null; await game.page.waitForTimeout(frame); };
+  const up = async () => { await game.touch('touchEnd', []); at = null; await game.page.waitForTimeout(100); };
   const text = (line, word) => {
     let rest = line.slice(line.indexOf(word) + word.length).trim();
     let max = 30;
@@ -761,7 +762,12 @@ async function playByTouch(game, lines) {
   await run(lines);
 }
 
+// About ten minutes of real time, so it runs when asked: SITECREW_WHOLE_GAME=1 tools/web_test.sh.
 test('the whole game by touch from a fresh start: three jobs, the end screen, home', { timeout: 30 * 60 * 1000 }, async (t) => {
+  if (process.env.SITECREW_WHOLE_GAME !== '1') {
+    t.skip('ten minutes of play: set SITECREW_WHOLE_GAME=1 to run it');
+    return;
+  }
   const script = join(repo, 'tests', 'scripts', 'whole_game.sc');
   const lines = expandScript(script);
   const needs = (lines.find((l) => l.startsWith('#! needs:')) || '#! needs:').split(':')[1].trim().split(/\s+/).filter(Boolean);
