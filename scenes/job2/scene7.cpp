@@ -76,7 +76,7 @@ void scene7::step1() {
                                                {"oncomplete", ""},
                                                {"oncompletetarget", &object()}});
     GameObject& drive = find("crain_btn");
-    // TODO(job2): enable the sprite component of "crain_btn" once sprites have one
+    // (Its sprite is never switched off in this scene; sprites have no switch of their own yet.)
     engine().itweens().resume(drive);
     pulse_button(drive);
     gm().count += 1;

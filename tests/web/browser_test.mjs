@@ -379,6 +379,93 @@ test('scene 6 by touch: ten items fitted, then "next" opens job 2 on the level s
   assert.deepEqual(game.errors, []);
 });
 
+// Job 2 by touch, in real time: the crane truck's six trips, scene 8's
+// pieces and walls, the pump; its "next" returns to the level-select
+// screen with job 3 unlocked.
+test('job 2 plays by touch from the crane trips back to the level-select screen', { timeout: 600000 }, async (t) => {
+  if (!['scene7', 'scene8', 'scene10'].every((s) => existsSync(join(repo, 'data', 'scenes', `${s}.json`)))) {
+    t.skip('the scenes of job 2 are not all there yet');
+    return;
+  }
+  const game = await open(t, { scene: 'scene7', mobile: true });
+  await game.started();
+  const wait = (s) => game.page.waitForTimeout(s * 1000);
+  const press = async (name) => { const a = await game.locate(name); await game.touch('touchStart', [{ id: 1, x: a.x, y: a.y }]); };
+  const lift = () => game.touch('touchEnd', []);
+  const tapOn = async (name) => { const a = await game.locate(name); await game.tap(a.x, a.y, 1); };
+  // A finger from one object to where another is, in small moves.
+  const slide = async (from, to, steps = 8) => {
+    const a = await game.locate(from);
+    const b = await game.locate(to);
+    await game.touch('touchStart', [{ id: 1, x: a.x, y: a.y }]);
+    for (let i = 1; i <= steps; i++) {
+      await game.page.waitForTimeout(25);
+      await game.touch('touchMove', [{ id: 1, x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps }]);
+    }
+    await game.page.waitForTimeout(60);
+    await lift();
+  };
+  const waitScene = async (name, s) => {
+    await game.page.waitForFunction((n) => window.sitecrew.scene() === n, name, { timeout: s * 1000 });
+  };
+
+  // Scene 7: hold the drive button until the truck stands at the trip's point, tap the crane button.
+  const points = [-7, -4.5, -2, 0, 3, 6.5];
+  for (const x of points) {
+    await wait(2);
+    await press('crain_btn');
+    for (let i = 0; i < 200 && (await game.locate('crain')).wx < x; i++) await wait(0.1);
+    await lift();
+    await wait(0.3);
+    await tapOn('btn1');
+    for (let i = 0; i < 200 && (await game.locate('crain')).wx > -15.85; i++) await wait(0.1);
+  }
+  await wait(1.5);
+  await tapOn('next');
+  await waitScene('scene8', 10);
+
+  // Scene 8.
+  const piece = async (n) => {
+    await wait(n === 4 || n === 8 || n === 9 || n === 12 || n === 13 || n === 16 ? 2.3 : 1.3);
+    await slide(`item${n}`, `item${n}a`);
+  };
+  for (const n of [1, 2, 3, 4]) await piece(n);
+  for (let turn = 1; turn <= 4; turn++) {
+    await wait(turn === 1 ? 2.3 : turn === 4 ? 4.3 : 3.3);
+    await tapOn('handle');
+    await wait(0.8);
+    const h = await game.locate('handle');
+    const l = await game.locate(`layer${turn}`);
+    await game.touch('touchStart', [{ id: 1, x: h.x, y: h.y }]);
+    for (let i = 1; i <= 8; i++) {
+      await game.page.waitForTimeout(25);
+      await game.touch('touchMove', [{ id: 1, x: h.x + ((l.x - h.x) * i) / 8, y: h.y + ((l.y - h.y) * i) / 8 }]);
+    }
+    await game.waitLine(`step${turn}`, 15000);
+    await lift();
+    await wait(0.8);
+    for (let pass = 0; pass < 16; pass++) {
+      await slide('kandi_body', `part${turn}`, 4);
+      await wait(0.05);
+    }
+  }
+  await game.waitLine('step9 else', 15000);
+  for (let n = 5; n <= 22; n++) await piece(n);
+  await wait(1);
+  await tapOn('next');
+  await waitScene('scene10', 10);
+
+  // Scene 10: the motor, 5 s of pumping, next.
+  await wait(0.5);
+  await tapOn('motor');
+  await wait(5.8);
+  await tapOn('next');
+  await waitScene('scene1', 10);
+  assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level3_saves')), 1);
+  assert.deepEqual(game.errors, []);
+  assert.ok(!game.lines.some((l) => l.startsWith('error')), game.lines.filter((l) => l.startsWith('error')).join('\n'));
+});
+
 test('settings written by the game survive a reload', async (t) => {
   const game = await open(t);
   await game.started();
