@@ -444,9 +444,14 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
     await game.waitLine(`step${turn}`, 15000);
     await lift();
     await wait(0.8);
-    for (let pass = 0; pass < 16; pass++) {
+    // Sixteen passes fill a part; a pass the page was too quick for is made again. The full
+    // part keeps the sprayer where the finger left it, then sends it away.
+    const home = await game.locate('kandi');
+    for (let pass = 0; pass < 40; pass++) {
       await slide('kandi_body', `part${turn}`, 4);
-      await wait(0.05);
+      await wait(0.1);
+      const k = await game.locate('kandi');
+      if (Math.abs(k.wx - home.wx) > 0.01 || Math.abs(k.wy - home.wy) > 0.01) break;
     }
   }
   await game.waitLine('step9 else', 15000);
