@@ -77,6 +77,7 @@ void SceneScript::enable_button(std::string_view name, bool on) {
 }
 
 void SceneScript::enable_collider(std::string_view name, bool on) { find(name).collider().enabled = on; }
+void SceneScript::enable_sprite(std::string_view name, bool on) { find(name).sprite().enabled = on; }
 
 void SceneScript::show(std::string_view name) { set_color(name, kShown); }
 void SceneScript::hide(std::string_view name) { set_color(name, kHidden); }

@@ -41,6 +41,7 @@
 //   play_particles / stop_particles(name)  the object's particle system
 //   enable_button(name, on)        its SpriteButton (else its engine UI button)
 //   enable_collider(name, on)      its box collider
+//   enable_sprite(name, on)        its sprite component (a disabled one draws nothing)
 //   cue()                          the "well done" cue: sounding.all_sound on "particles"
 //   colour_building()              "p1".."p4" take the palette colour stored
 //                                  under "building_color" (index 0 while none is)
@@ -148,6 +149,7 @@ protected:
     // --- The acts scene steps are made of (see the top of this file). ---
     void enable_button(std::string_view name, bool on);
     void enable_collider(std::string_view name, bool on);
+    void enable_sprite(std::string_view name, bool on);
     void show(std::string_view name);
     void hide(std::string_view name);
     void set_color(std::string_view name, Color c);

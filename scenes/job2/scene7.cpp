@@ -75,8 +75,8 @@ void scene7::step1() {
                                                {"easetype", kLinear},
                                                {"oncomplete", ""},
                                                {"oncompletetarget", &object()}});
+    enable_sprite("crain_btn", true);
     GameObject& drive = find("crain_btn");
-    // (Its sprite is never switched off in this scene; sprites have no switch of their own yet.)
     engine().itweens().resume(drive);
     pulse_button(drive);
     gm().count += 1;

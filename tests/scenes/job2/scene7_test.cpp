@@ -24,7 +24,11 @@ protected:
 };
 
 TEST_F(Scene7Test, ATapAnywhereDuringTheDriveInStopsTheTruckAndTheButtonDrivesOnFromThere) {
+    // The drive button's sprite is off in the scene data until a trip starts.
+    EXPECT_FALSE(obj("crain_btn").sprite().enabled);
     run({"wait 0.8"});
+    EXPECT_TRUE(obj("crain_btn").sprite().enabled);
+    EXPECT_TRUE(button_on("crain_btn"));
     ASSERT_GT(truck_x(), -15.85f);
     ASSERT_LT(truck_x(), kWaitX);
     run({"tap 0 4"});  // the sky
