@@ -77,14 +77,15 @@ async function open(t, { scene, viewport = landscape, mobile = false, route = tr
     async started() {
       await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 30000 });
     },
-    // A console line equal to text (or matching it, a RegExp). Reads only
-    // the console: unlike page.evaluate, which counts as a user gesture,
-    // waiting here leaves the page untouched.
-    async waitLine(text, timeout = 10000) {
+    // A console line equal to text (or matching it, a RegExp), among the
+    // lines from index `from` on (game.lines.length taken earlier: only what
+    // came since). Reads only the console: unlike page.evaluate, which
+    // counts as a user gesture, waiting here leaves the page untouched.
+    async waitLine(text, timeout = 10000, from = 0) {
       const end = Date.now() + timeout;
       const match = text instanceof RegExp ? (l) => text.test(l) : (l) => l === text;
       while (Date.now() < end) {
-        if (lines.some(match)) return;
+        if (lines.slice(from).some(match)) return;
         await page.waitForTimeout(50);
       }
       assert.fail(`no console line "${text}" within ${timeout} ms; the console had:\n  ${lines.join('\n  ')}`);
@@ -381,7 +382,9 @@ test('scene 6 by touch: ten items fitted, then "next" opens job 2 on the level s
 
 // Job 2 by touch, in real time: the crane truck's six trips, scene 8's
 // pieces and walls, the pump; its "next" returns to the level-select
-// screen with job 3 unlocked.
+// screen with job 3 unlocked. The finger acts as a child would: it waits
+// until what it is to touch has come and stands still, and does a slide
+// again when the first one did not take.
 test('job 2 plays by touch from the crane trips back to the level-select screen', { timeout: 600000 }, async (t) => {
   if (!['scene7', 'scene8', 'scene10'].every((s) => existsSync(join(repo, 'data', 'scenes', `${s}.json`)))) {
     t.skip('the scenes of job 2 are not all there yet');
@@ -393,8 +396,16 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
   const press = async (name) => { const a = await game.locate(name); await game.touch('touchStart', [{ id: 1, x: a.x, y: a.y }]); };
   const lift = () => game.touch('touchEnd', []);
   const tapOn = async (name) => { const a = await game.locate(name); await game.tap(a.x, a.y, 1); };
-  // A finger from one object to where another is, in small moves.
-  const slide = async (from, to, steps = 8) => {
+  const near = (a, x, y, d = 0.01) => Math.abs(a.wx - x) <= d && Math.abs(a.wy - y) <= d;
+  // Until `name` stands at (x, y) in the world; fails after s seconds.
+  const arrived = async (name, x, y, s = 15) => {
+    for (const end = Date.now() + s * 1000; Date.now() < end; await wait(0.05)) {
+      if (near(await game.locate(name), x, y)) return;
+    }
+    assert.fail(`"${name}" never reached (${x}, ${y}): it stands at ${JSON.stringify(await game.locate(name))}`);
+  };
+  // A finger from where one object is to where another is, in small moves.
+  const slide = async (from, to, steps = 8, hold = true) => {
     const a = await game.locate(from);
     const b = await game.locate(to);
     await game.touch('touchStart', [{ id: 1, x: a.x, y: a.y }]);
@@ -403,10 +414,15 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
       await game.touch('touchMove', [{ id: 1, x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps }]);
     }
     await game.page.waitForTimeout(60);
-    await lift();
+    if (hold) await lift();
   };
-  const waitScene = async (name, s) => {
-    await game.page.waitForFunction((n) => window.sitecrew.scene() === n, name, { timeout: s * 1000 });
+  // Taps "next" until the scene it leads to has loaded.
+  const next = async (scene) => {
+    for (let i = 0; i < 40 && (await game.scene()) !== scene; i++) {
+      await tapOn('next');
+      await wait(0.5);
+    }
+    assert.equal(await game.scene(), scene);
   };
 
   // Scene 7: hold the drive button until the truck stands at the trip's point, tap the crane button.
@@ -421,51 +437,60 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
     for (let i = 0; i < 200 && (await game.locate('crain')).wx > -15.85; i++) await wait(0.1);
   }
   await wait(1.5);
-  await tapOn('next');
-  await waitScene('scene8', 10);
+  await next('scene8');
 
-  // Scene 8.
+  // Scene 8. A piece is taken once it has landed at its drop spot; a placed piece is parked at (20, 20).
+  const left = [-1.17, -2.73];
+  const right = [6.48, -2.73];
+  const dropsRight = (n) => n === 4 || n === 8 || n === 12 || n >= 16;
   const piece = async (n) => {
-    await wait(n === 4 || n === 8 || n === 9 || n === 12 || n === 13 || n === 16 ? 2.3 : 1.3);
-    await slide(`item${n}`, `item${n}a`);
+    const [x, y] = dropsRight(n) ? right : left;
+    await arrived(`item${n}`, x, y);
+    for (let i = 0; i < 5 && !near(await game.locate(`item${n}`), 20, 20); i++) {
+      await wait(0.2);
+      await slide(`item${n}`, `item${n}a`);
+    }
+    await arrived(`item${n}`, 20, 20, 1);
   };
   for (const n of [1, 2, 3, 4]) await piece(n);
+  const tools = [[1.28, -1.49], [1.28, -1.49], [1.28, -1.49], [4.46, -0.93]];
+  const sprayers = [[1.33, -1.49], [1.33, -1.49], [1.33, -1.49], [3.99, -1.52]];
   for (let turn = 1; turn <= 4; turn++) {
-    await wait(turn === 1 ? 2.3 : turn === 4 ? 4.3 : 3.3);
+    const mark = game.lines.length;
+    // The grip is offered once the tool has come in; half a second after its tap the tool is armed.
+    await arrived('inst', ...tools[turn - 1]);
+    await wait(0.2);
     await tapOn('handle');
     await wait(0.8);
-    const h = await game.locate('handle');
-    const l = await game.locate(`layer${turn}`);
-    await game.touch('touchStart', [{ id: 1, x: h.x, y: h.y }]);
-    for (let i = 1; i <= 8; i++) {
-      await game.page.waitForTimeout(25);
-      await game.touch('touchMove', [{ id: 1, x: h.x + ((l.x - h.x) * i) / 8, y: h.y + ((l.y - h.y) * i) / 8 }]);
+    // Carry the tool onto the layer: the zone takes it over ("sjasjd") and plasters the layer.
+    for (let i = 0; i < 5 && !game.lines.slice(mark).includes('sjasjd'); i++) {
+      await slide('handle', `layer${turn}`, 8, false);
+      for (let k = 0; k < 10 && !game.lines.slice(mark).includes('sjasjd'); k++) await wait(0.1);
+      await lift();
+      await wait(0.2);
     }
-    await game.waitLine(`step${turn}`, 15000);
-    await lift();
-    await wait(0.8);
-    // Sixteen passes fill a part; a pass the page was too quick for is made again. The full
-    // part keeps the sprayer where the finger left it, then sends it away.
-    const home = await game.locate('kandi');
-    for (let pass = 0; pass < 40; pass++) {
+    await game.waitLine(`step${turn}`, 15000, mark);
+    // Sixteen passes of the sprayer fill the wall part; a pass that did not take is made again.
+    // The full part keeps the sprayer where the finger left it, then sends it away.
+    const [sx, sy] = sprayers[turn - 1];
+    await arrived('kandi', sx, sy);
+    await wait(0.2);
+    for (let pass = 0; pass < 40 && near(await game.locate('kandi'), sx, sy); pass++) {
       await slide('kandi_body', `part${turn}`, 4);
       await wait(0.1);
-      const k = await game.locate('kandi');
-      if (Math.abs(k.wx - home.wx) > 0.01 || Math.abs(k.wy - home.wy) > 0.01) break;
     }
+    await arrived('kandi', 1.33, -4.22, 3);
   }
-  await game.waitLine('step9 else', 15000);
+  await game.waitLine('step9 else', 5000);
   for (let n = 5; n <= 22; n++) await piece(n);
   await wait(1);
-  await tapOn('next');
-  await waitScene('scene10', 10);
+  await next('scene10');
 
   // Scene 10: the motor, 5 s of pumping, next.
   await wait(0.5);
   await tapOn('motor');
-  await wait(5.8);
-  await tapOn('next');
-  await waitScene('scene1', 10);
+  await wait(5.5);
+  await next('scene1');
   assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('level3_saves')), 1);
   assert.deepEqual(game.errors, []);
   assert.ok(!game.lines.some((l) => l.startsWith('error')), game.lines.filter((l) => l.startsWith('error')).join('\n'));
