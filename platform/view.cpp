@@ -27,7 +27,7 @@ bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max) {
 namespace {
 void add_shown(const GameObject& o, Bounds& out) {
     if (!o.active_in_hierarchy()) return;
-    if (const Sprite* s = o.get<Sprite>(); s && s->color.clamped().a > 0) {
+    if (const Sprite* s = o.get<Sprite>(); s && s->enabled && s->color.clamped().a > 0) {
         Vec3 p = o.position(), k = o.lossy_scale();
         double a = double(o.euler().z) * 3.14159265358979323846 / 180;
         double hw = std::fabs(double(s->size.x) * k.x) / 2, hh = std::fabs(double(s->size.y) * k.y) / 2;

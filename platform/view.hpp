@@ -58,8 +58,8 @@ inline ViewExtent tallest_extent(float ortho_size) {
 bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max);
 
 // The world box (x, y) that an object and its active children show on
-// screen: every sprite whose drawn alpha is above 0, rotated and scaled as
-// drawn. Empty when nothing of it shows.
+// screen: every switched-on sprite whose drawn alpha is above 0, rotated
+// and scaled as drawn. Empty when nothing of it shows.
 Bounds shown_bounds(const GameObject& object);
 
 // Millimetres one world unit measures on a 6-inch 20:9 phone held in

@@ -40,6 +40,23 @@ TEST(View, TheOuterViewIsTheWidestAndTheTallestTogether) {
 
 class ViewMapping : public test::EngineTest {};
 
+TEST_F(ViewMapping, WhatShowsIsTheVisibleSpritesOfTheActiveHierarchy) {
+    ASSERT_TRUE(load_fixture("truck", R"({"objects": [
+      {"name": "truck", "position": [10, 0, 0], "children": [
+        {"name": "body", "position": [-2, 0, 0], "sprite": {"size": [2, 1]}},
+        {"name": "button", "position": [3, 0, 0], "sprite": {"enabled": false, "size": [4, 4]}},
+        {"name": "mud", "position": [5, 0, 0], "sprite": {"size": [4, 4], "color": [1, 1, 1, 0]}}]}]})"))
+        << engine.last_load_error();
+    Bounds b = shown_bounds(*engine.find("truck"));
+    ASSERT_FALSE(b.empty);
+    EXPECT_FLOAT_EQ(b.min.x, 7);
+    EXPECT_FLOAT_EQ(b.max.x, 9);
+    EXPECT_TRUE(shown_bounds(*engine.find("button")).empty) << "a switched-off sprite draws nothing";
+    EXPECT_TRUE(shown_bounds(*engine.find("mud")).empty) << "nor does a transparent one";
+    engine.find("body")->set_active(false);
+    EXPECT_TRUE(shown_bounds(*engine.find("truck")).empty);
+}
+
 TEST_F(ViewMapping, ScreenCornersAreTheViewsCornersAtEveryShape) {
     ASSERT_TRUE(load_fixture("cam", R"({"objects": [
       {"name": "cam", "tag": "MainCamera", "position": [2, 1, -10], "camera": {"size": 5}}]})"));

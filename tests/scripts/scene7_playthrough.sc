@@ -40,6 +40,8 @@ dump btn1
 tap btn1
 wait 1.5
 dump part3
+# The middle station: the heaps dug so far are gone.
+check-offscreen part1 part2
 dump mud
 wait 6.32
 # Trip 4: to point4 at x 0 (3.66 s held), out again in 5.28 s.
@@ -64,6 +66,8 @@ dump btn1
 tap btn1
 wait 1.5
 dump part5
+# The right station.
+check-offscreen part1 part2 part3 part4
 dump mud
 wait 7.98
 # Trip 6: to point6 at x 6.5 (5.83 s held), out again in 7.45 s.
@@ -78,6 +82,8 @@ wait 1.5
 dump part6
 dump mud
 wait 9.15
+# Back at the left station: the truck has driven away, the buttons are hidden, every heap is dug.
+check-offscreen crain crain_btn btn1 mud part1 part2 part3 part4 part5 part6
 dump crain_btn
 dump btn1
 dump next

@@ -7,6 +7,8 @@
 set building_color 4
 wait 0.1
 dump p2
+# Waiting above the view or below it: the pieces to come, bowl, tool and sprayer.
+check-offscreen bowl inst kandi item2 item3 item4 item5 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 # Pieces 1 to 3 drop in at the left station, piece 4 at the right.
 wait 1.2
 drag item1 item1a
@@ -18,11 +20,15 @@ wait 1.1
 drag item3 item3a
 dump item3a
 wait 2.1
+# The right station: the placed pieces are parked, the rest wait.
+check-offscreen bowl inst kandi item1 item2 item3 item5 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 drag item4 item4a
 dump item4a
 wait-log step4 1
 # Wall turn 1.
 wait 2.1
+# Back at the left station for the first wall turn.
+check-offscreen kandi item1 item2 item3 item4 item5 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 tap handle
 wait 0.7
 carry handle handle layer1
@@ -39,6 +45,7 @@ dump part1
 dump kandi
 # Wall turn 2.
 wait 3.1
+check-offscreen kandi
 tap handle
 wait 0.7
 carry handle handle layer2
@@ -55,6 +62,7 @@ dump part2
 dump kandi
 # Wall turn 3.
 wait 3.1
+check-offscreen kandi
 tap handle
 wait 0.7
 carry handle handle layer3
@@ -71,6 +79,8 @@ dump part3
 dump kandi
 # Wall turn 4.
 wait 4.1
+# The right station for the fourth turn.
+check-offscreen kandi item1 item2 item3 item4 item5 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 tap handle
 wait 0.7
 carry handle handle layer4
@@ -88,6 +98,8 @@ dump kandi
 wait-log "step9 else" 3
 # Pieces 5 to 22.
 wait 2.1
+# Bowl, tool and sprayer are sent away below the view, at both stations.
+check-offscreen bowl inst kandi item1 item2 item3 item4 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 drag item5 item5a
 dump item5a
 wait 1.1
@@ -97,6 +109,7 @@ wait 1.1
 drag item7 item7a
 dump item7a
 wait 2.1
+check-offscreen bowl inst kandi item1 item2 item3 item4 item5 item6 item7 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 drag item8 item8a
 dump item8a
 dump Main Camera
@@ -144,6 +157,8 @@ dump item21a
 wait 1.1
 drag item22 item22a
 dump item22a
+wait 1
+check-offscreen bowl inst kandi item1 item2 item3 item4 item5 item6 item7 item8 item9 item10 item11 item12 item13 item14 item15 item16 item17 item18 item19 item20 item21 item22
 dump Main Camera
 wait 0.5
 dump next
