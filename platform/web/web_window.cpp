@@ -131,7 +131,6 @@ public:
 
         update_view();
         Input& in = engine_.input();
-        mapper_.begin_frame(in);
         if (!renderer_) {
             // The context is lost: nothing can be drawn and no game time passes.
             last_ms_ = 0;
@@ -143,6 +142,9 @@ public:
             return;
         }
         engine_.step(dt);
+        // The page's events come between frames: what the pointer held back
+        // for the next frame is applied now, before they arrive.
+        mapper_.begin_frame(in);
         storage_.after_frame();
         audio_.update(engine_);
         draw();

@@ -11,12 +11,20 @@ Touch* touch_of(Input& in, int finger) {
 }  // namespace
 
 void PointerMapper::begin_frame(Input& in) {
-    if (mouse_up_pending_) {
+    moved_ = false;
+    if (held_move_) {
+        // The move kept from the press's frame; a release kept with it waits one frame more.
+        in.move(*held_move_);
+        held_move_.reset();
+        moved_ = true;
+    }
+    if (mouse_up_pending_ && !moved_) {
         mouse_up_pending_ = false;
         primary_release(in);
     }
     for (auto it = fingers_.begin(); it != fingers_.end();) {
-        if (!it->second.up_pending) { ++it; continue; }
+        bool primary = primary_ == Primary::Finger && primary_finger_ == it->first;
+        if (!it->second.up_pending || (primary && moved_)) { ++it; continue; }
         if (Touch* t = touch_of(in, it->second.index))
             t->phase = it->second.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
         if (primary_ == Primary::Finger && primary_finger_ == it->first) primary_release(in);
@@ -27,6 +35,20 @@ void PointerMapper::begin_frame(Input& in) {
 void PointerMapper::primary_release(Input& in) {
     in.release();
     primary_ = Primary::None;
+    held_move_.reset();
+}
+
+void PointerMapper::primary_move(Input& in, Vec2 at) {
+    if (held_move_ || (in.pointer_down && at != in.pointer)) {
+        held_move_ = at;
+    } else if (at != in.pointer) {
+        in.move(at);
+        moved_ = true;
+    }
+}
+
+bool PointerMapper::release_waits(const Input& in, Vec2 at) const {
+    return held_move_ || moved_ || at != in.pointer;
 }
 
 namespace {
@@ -47,15 +69,18 @@ void PointerMapper::mouse_down(Input& in, float x, float y, int button) {
 
 void PointerMapper::mouse_move(Input& in, float x, float y) {
     if (primary_ == Primary::Finger) return;
-    in.move(view_.to_engine(x, y));
+    if (primary_ == Primary::Mouse) primary_move(in, view_.to_engine(x, y));
+    else in.move(view_.to_engine(x, y));
 }
 
 void PointerMapper::mouse_up(Input& in, float x, float y, int button) {
     if (primary_ != Primary::Mouse || mouse_up_pending_) return;
     mouse_buttons_ &= ~button_bit(button);
-    in.move(view_.to_engine(x, y));
+    Vec2 at = view_.to_engine(x, y);
+    bool wait = in.pointer_down || release_waits(in, at);
+    primary_move(in, at);
     if (mouse_buttons_) return;   // another button still holds the press
-    if (in.pointer_down) mouse_up_pending_ = true;
+    if (wait) mouse_up_pending_ = true;
     else primary_release(in);
 }
 
@@ -90,7 +115,7 @@ void PointerMapper::finger_move(Input& in, int64_t id, float x, float y) {
         t->position = at;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     }
-    if (primary_ == Primary::Finger && primary_finger_ == id) in.move(at);
+    if (primary_ == Primary::Finger && primary_finger_ == id) primary_move(in, at);
 }
 
 void PointerMapper::finger_up(Input& in, int64_t id, float x, float y, bool cancelled) {
@@ -100,8 +125,12 @@ void PointerMapper::finger_up(Input& in, int64_t id, float x, float y, bool canc
     Touch* t = touch_of(in, it->second.index);
     if (t) t->position = at;
     bool primary = primary_ == Primary::Finger && primary_finger_ == id;
-    if (primary) in.move(at);
-    if (t && t->phase == TouchPhase::Began) {
+    bool wait = t && t->phase == TouchPhase::Began;
+    if (primary) {
+        wait = wait || release_waits(in, at);
+        primary_move(in, at);
+    }
+    if (wait) {
         it->second.up_pending = true;
         it->second.cancelled = cancelled;
         return;
@@ -117,6 +146,7 @@ void PointerMapper::release_all(Input& in) {
     fingers_.clear();
     mouse_up_pending_ = false;
     mouse_buttons_ = 0;
+    held_move_.reset();
     if (primary_ != Primary::None) primary_release(in);
 }
 

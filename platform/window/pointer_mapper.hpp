@@ -11,9 +11,15 @@
 // to the finger calls only (the caller drops the synthetic mouse events), so
 // that a touch never counts twice. A press and release that arrive within
 // one frame keep the release for the next frame, so the game sees the press.
+// Likewise the game sees every stage of a quick slide on a slow frame: a
+// press lands where the finger went down (moves that come in its frame are
+// the next frame's), and a release that comes in the frame of a move waits
+// for the next frame, so what is dragged has followed the finger before it
+// is let go.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "platform/input.hpp"
 #include "platform/window/letterbox.hpp"
@@ -48,12 +54,19 @@ private:
         bool cancelled = false;
     };
     void primary_release(Input& in);
+    // Moves the primary pointer, or keeps the move for the next frame while
+    // the press is this frame's.
+    void primary_move(Input& in, Vec2 at);
+    // Whether the primary's release must wait for the next frame.
+    bool release_waits(const Input& in, Vec2 at) const;
     int free_index() const;
 
     Letterbox view_;
     Primary primary_ = Primary::None;
     int64_t primary_finger_ = 0;
     bool mouse_up_pending_ = false;
+    std::optional<Vec2> held_move_;   // the primary's move kept from the press's frame
+    bool moved_ = false;              // the primary pointer moved this frame
     uint32_t mouse_buttons_ = 0;   // buttons held in the mouse's press
     std::map<int64_t, Finger> fingers_;
 };

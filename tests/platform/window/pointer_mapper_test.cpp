@@ -29,9 +29,49 @@ TEST_F(PointerMapperTest, MousePressMoveReleaseInEnginePixels) {
     map.mouse_move(in, 0, 0);
     EXPECT_EQ(in.pointer, (Vec2{0, 1080}));
     map.mouse_up(in, 0, 0);
+    EXPECT_FALSE(in.pointer_up) << "a release in the frame of a move waits for the next frame";
+    next_frame();
     EXPECT_TRUE(in.pointer_up);
     EXPECT_FALSE(in.pointer_held);
+    EXPECT_EQ(in.pointer, (Vec2{0, 1080}));
     EXPECT_TRUE(in.touches.empty()) << "a mouse is not a finger";
+}
+
+// On a slow frame a whole slide can come at once: down, moves, up. The game
+// sees the press where the finger went down, then the drag to where it
+// went, then the release there, a frame each.
+TEST_F(PointerMapperTest, AQuickSlideWithinOneFrameIsAPressADragAndARelease) {
+    for (bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        if (finger) {
+            map.finger_down(in, 3, 100, 100);
+            map.finger_move(in, 3, 200, 100);
+            map.finger_move(in, 3, 300, 200);
+            map.finger_up(in, 3, 300, 200);
+        } else {
+            map.mouse_down(in, 100, 100);
+            map.mouse_move(in, 200, 100);
+            map.mouse_up(in, 300, 200);
+        }
+        EXPECT_TRUE(in.pointer_down);
+        EXPECT_EQ(in.pointer, (Vec2{150, 930})) << "pressed where it went down";
+        next_frame();
+        EXPECT_FALSE(in.pointer_down);
+        EXPECT_TRUE(in.pointer_held);
+        EXPECT_FALSE(in.pointer_up);
+        EXPECT_EQ(in.pointer, (Vec2{450, 780})) << "dragged to where it went";
+        next_frame();
+        EXPECT_TRUE(in.pointer_up);
+        EXPECT_FALSE(in.pointer_held);
+        EXPECT_EQ(in.pointer, (Vec2{450, 780}));
+        if (finger) {
+            ASSERT_EQ(in.touches.size(), 1u);
+            EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
+        }
+        next_frame();
+        EXPECT_TRUE(in.touches.empty());
+        EXPECT_FALSE(in.pointer_up);
+    }
 }
 
 TEST_F(PointerMapperTest, AClickWithinOneFrameIsSeenAsAPressThenARelease) {
@@ -78,6 +118,8 @@ TEST_F(PointerMapperTest, AnyMouseButtonPressesAndThePressEndsWithTheLastButtonU
             map.mouse_up(in, 600, 300, c.second);
         } else {
             map.mouse_up(in, 600, 300, c.first);
+            EXPECT_FALSE(in.pointer_up) << "a release away from the pointer moves it first";
+            next_frame();
         }
         EXPECT_TRUE(in.pointer_up);
         EXPECT_FALSE(in.pointer_held);

@@ -74,6 +74,7 @@ TEST_F(WindowInputTest, AMouseClickInWindowPointsLandsInEnginePixels) {
     send(mouse(SDL_MOUSEMOTION, 0, 720));
     send(mouse(SDL_MOUSEBUTTONUP, 0, 720));
     EXPECT_EQ(in.pointer, (Vec2{0, 0}));
+    next_frame();   // a release in the frame of a move is the next frame's
     EXPECT_TRUE(in.pointer_up);
     EXPECT_TRUE(in.touches.empty());
 }
@@ -92,6 +93,7 @@ TEST_F(WindowInputTest, ATouchAndTheMouseEventsSdlMakesOfItCountOnce) {
     send(mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_TOUCH_MOUSEID));
     EXPECT_TRUE(in.pointer_held) << "the mouse copy must not release the finger";
     send(finger(SDL_FINGERUP, 0.5f, 0.5f));
+    next_frame();   // a release in the frame of a move is the next frame's
     EXPECT_TRUE(in.pointer_up);
     EXPECT_EQ(in.touches.size(), 1u);
     EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
