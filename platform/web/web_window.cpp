@@ -408,8 +408,11 @@ std::unique_ptr<FrameCapture> make_frame_capture(const WindowOptions&, std::stri
 
 extern "C" {
 
-// {"found":true,"active":true,"x":..,"y":..} with x, y the object's place on
-// the page in CSS pixels of the client area; {"found":false} when none.
+// {"found":true,"active":true,"x":..,"y":..,"wx":..,"wy":..,"wz":..,"alpha":..,"collider":..}
+// with x, y the object's place on the page in CSS pixels of the client
+// area, wx, wy, wz its world position, alpha its sprite's alpha as stored
+// and collider whether its collider is on (both null where it has none);
+// {"found":false} when none.
 EMSCRIPTEN_KEEPALIVE const char* sc_web_locate(const char* name) {
     using namespace sc;
     reply = "{\"found\":false}";
@@ -418,11 +421,15 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_locate(const char* name) {
     if (!o) return reply.c_str();
     Vec3 p = o->position();
     Vec2 page = g_window->to_page(p);
-    char buf[256];
+    char alpha[32] = "null";
+    if (const Sprite* s = o->get<Sprite>()) std::snprintf(alpha, sizeof alpha, "%.4f", double(s->color.a));
+    const Collider* c = o->get<Collider>();
+    char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "{\"found\":true,\"active\":%s,\"x\":%.2f,\"y\":%.2f,\"wx\":%.4f,\"wy\":%.4f,\"wz\":%.4f}",
+                  "{\"found\":true,\"active\":%s,\"x\":%.2f,\"y\":%.2f,\"wx\":%.4f,\"wy\":%.4f,\"wz\":%.4f,"
+                  "\"alpha\":%s,\"collider\":%s}",
                   o->active_in_hierarchy() ? "true" : "false", double(page.x), double(page.y), double(p.x),
-                  double(p.y), double(p.z));
+                  double(p.y), double(p.z), alpha, c ? (c->enabled ? "true" : "false") : "null");
     reply = buf;
     return reply.c_str();
 }

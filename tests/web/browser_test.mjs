@@ -402,7 +402,8 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
     for (const end = Date.now() + s * 1000; Date.now() < end; await wait(0.05)) {
       if (near(await game.locate(name), x, y)) return;
     }
-    assert.fail(`"${name}" never reached (${x}, ${y}): it stands at ${JSON.stringify(await game.locate(name))}`);
+    assert.fail(`"${name}" never reached (${x}, ${y}): it stands at ${JSON.stringify(await game.locate(name))}; ` +
+      `the console's last lines:\n  ${game.lines.slice(-40).join('\n  ')}`);
   };
   // A finger from where one object is to where another is, in small moves.
   const slide = async (from, to, steps = 8, hold = true) => {
@@ -470,15 +471,22 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
       await wait(0.2);
     }
     await game.waitLine(`step${turn}`, 15000, mark);
-    // Sixteen passes of the sprayer fill the wall part; a pass that did not take is made again.
-    // The full part keeps the sprayer where the finger left it, then sends it away.
+    // Sixteen passes of the sprayer fill the wall part, which then switches itself off and sends the
+    // sprayer away; a pass that did not take is made again.
     const [sx, sy] = sprayers[turn - 1];
     await arrived('kandi', sx, sy);
     await wait(0.2);
-    for (let pass = 0; pass < 40 && near(await game.locate('kandi'), sx, sy); pass++) {
+    const trail = [];
+    for (let pass = 0; pass < 40 && (await game.locate(`part${turn}`)).collider; pass++) {
+      await arrived('kandi', sx, sy, 3);   // back home after the last pass
       await slide('kandi_body', `part${turn}`, 4);
       await wait(0.1);
+      trail.push((await game.locate(`part${turn}`)).alpha);
     }
+    const done = await game.locate(`part${turn}`);
+    assert.ok(done.alpha > 1 && done.collider === false,
+      `wall part ${turn} not sprayed: ${JSON.stringify(done)} (after each pass: ${trail.join(' ')}); the sprayer ${JSON.stringify(await game.locate('kandi'))}; ` +
+      `the console's last lines:\n  ${game.lines.slice(-30).join('\n  ')}`);
     await arrived('kandi', 1.33, -4.22, 3);
   }
   await game.waitLine('step9 else', 5000);
