@@ -405,8 +405,8 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
     assert.fail(`"${name}" never reached (${x}, ${y}): it stands at ${JSON.stringify(await game.locate(name))}; ` +
       `the console's last lines:\n  ${game.lines.slice(-40).join('\n  ')}`);
   };
-  // A finger from where one object is to where another is, in small moves.
-  const slide = async (from, to, steps = 8, hold = true) => {
+  // A finger from where one object is to where another is, in small moves (and lifted, unless letGo is false).
+  const slide = async (from, to, steps = 8, letGo = true) => {
     const a = await game.locate(from);
     const b = await game.locate(to);
     await game.touch('touchStart', [{ id: 1, x: a.x, y: a.y }]);
@@ -415,7 +415,7 @@ test('job 2 plays by touch from the crane trips back to the level-select screen'
       await game.touch('touchMove', [{ id: 1, x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps }]);
     }
     await game.page.waitForTimeout(60);
-    if (hold) await lift();
+    if (letGo) await lift();
   };
   // Taps "next" until the scene it leads to has loaded.
   const next = async (scene) => {
