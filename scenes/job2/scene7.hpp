@@ -13,7 +13,7 @@
 // live, also when the finger slid off the button.
 //
 // The chain of steps, per trip:
-//   step1          mud hidden, the truck drives in; the drive button pulses and is live
+//   step1          mud hidden, the truck drives in; the drive button shows, pulses and is live
 //   btn_rightdown  (press on "crain_btn") the truck drives on to "point"+count
 //   btn_up         (release over it, or anywhere: the safety net) the truck stops
 //   jeckcall       arrived: cue; the drive button is off, the crane button pulses
