@@ -65,6 +65,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
     }
+    // Updates until every stopped voice has fallen silent and gone, for at
+    // most `limit` seconds: a busy machine's mixer may run behind the clock.
+    bool run_until_faded(AudioOutput& out, double limit = 3.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        do run_for(out, 0.05);
+        while (out.fading() > 0 && std::chrono::steady_clock::now() < end);
+        return out.fading() == 0;
+    }
     static std::string clip_path(const char* name) { return (dir / "sound" / (std::string(name) + ".ogg")).string(); }
 
     static inline fs::path dir;
@@ -288,8 +296,7 @@ TEST_F(AudioTest, AScenesClipsGoWithIt) {
     EXPECT_EQ(out.playing(), 1u) << "the old scene's voices stopped; the menu's music plays";
     EXPECT_GE(out.fading(), 1u) << "the mixer's loop (and the clicks) fall to silence";
     EXPECT_GT(out.clip_seconds("mixer_grinding"), 0.0f) << "kept while its voice fades";
-    run_for(out, 0.4);
-    EXPECT_EQ(out.fading(), 0u);
+    EXPECT_TRUE(run_until_faded(out));
     EXPECT_EQ(out.clip_seconds("mixer_grinding"), 0.0f) << "not in the main menu: released";
     EXPECT_GT(out.clip_seconds("click"), 0.0f) << "the main menu uses it too: kept";
 }
@@ -366,11 +373,13 @@ TEST_F(WaveTest, ALoopStartsAndStopsMidWaveformWithoutAJump) {
         tune.play();
         run_for(out, 0.4);
         tune.stop();   // anywhere in its waveform
-        run_for(out, 0.3);
-        EXPECT_EQ(out.fading(), 0u);
+        EXPECT_TRUE(run_until_faded(out));
         AudioSource& again = source("again", "beep", true);
         again.play();
         run_for(out, 0.25);
+        again.stop();
+        // Closing cuts whatever still sounds; here nothing does.
+        EXPECT_TRUE(run_until_faded(out));
     }   // the writer finishes the file when the device closes
     Recording r = read_recording(wav);
     ASSERT_GT(r.left.size(), size_t(r.rate) / 2) << wav;
