@@ -310,6 +310,8 @@ int main(int argc, char** argv) {
         std::cerr << "sitecrew: " << game.engine.last_load_error() << "\n";
         return 1;
     }
+    // Nothing reads the log back in a plain game: its lines go to the sinks only.
+    game.log.keep_lines(false);
     wo.frames = o.frames;
     if (o.screen_w > 0) {
         wo.width = o.screen_w;

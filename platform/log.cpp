@@ -5,7 +5,7 @@
 namespace sc {
 
 void Log::write(const std::string& line) {
-    lines_.push_back(line);
+    if (keep_) lines_.push_back(line);
     // A sink may add or remove sinks (itself included) while it runs: call a
     // copy so that no std::function is destroyed while it executes.
     if (sinks_.empty()) return;
