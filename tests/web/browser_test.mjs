@@ -887,12 +887,10 @@ async function playByTouch(game, lines) {
   await run(lines);
 }
 
-// About ten minutes of real time, so it runs when asked: SITECREW_WHOLE_GAME=1 tools/web_test.sh.
-test('the whole game by touch from a fresh start: three jobs, the end screen, home', { timeout: 30 * 60 * 1000 }, async (t) => {
-  if (process.env.SITECREW_WHOLE_GAME !== '1') {
-    t.skip('ten minutes of play: set SITECREW_WHOLE_GAME=1 to run it');
-    return;
-  }
+// The headless whole-game script played by touch in real time (about
+// seventeen minutes): job 1 from the main menu, jobs 2 and 3 as each opens,
+// the end screen and home; what was won is still there after a restart.
+test('the whole game by touch from a fresh start: three jobs, the end screen, home, and it is remembered', { timeout: 45 * 60 * 1000 }, async (t) => {
   const script = join(repo, 'tests', 'scripts', 'whole_game.sc');
   const lines = expandScript(script);
   const needs = (lines.find((l) => l.startsWith('#! needs:')) || '#! needs:').split(':')[1].trim().split(/\s+/).filter(Boolean);
@@ -910,5 +908,11 @@ test('the whole game by touch from a fresh start: three jobs, the end screen, ho
   assert.equal(await game.page.evaluate(() => window.sitecrew.getSetting('building_color')), 3);
   for (const want of ['lv1', 'lv2', 'lv3', 'objssss', '[web] scene loaded: scene11', '[web] scene loaded: mainmenu'])
     assert.ok(game.lines.includes(want), `the console has "${want}"`);
+  assert.ok(!game.lines.some((l) => l.startsWith('error')), game.lines.filter((l) => l.startsWith('error')).join('\n'));
+  await game.page.waitForFunction(() => window.sitecrew.persisted > 0, null, { timeout: 10000 });
+  await game.page.reload();
+  await game.started();
+  for (const [key, value] of [['level2_saves', 1], ['level3_saves', 1], ['building_color', 3]])
+    assert.equal(await game.page.evaluate((k) => window.sitecrew.getSetting(k), key), value, `${key} after a restart`);
   assert.deepEqual(game.errors, []);
 });
