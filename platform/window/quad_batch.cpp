@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 
 namespace sc {
 
@@ -227,6 +229,44 @@ void QuadBatch::ensure_indices(size_t quads) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
     index_capacity_ = cap;
+}
+
+void QuadBatch::quad_keys(std::vector<uint64_t>& keys) const {
+    keys.assign(vertices_.size() / 4, 0);
+    for (const Run& r : runs_)
+        for (uint32_t q = r.first; q < r.first + r.count && q < keys.size(); ++q)
+            keys[q] = uint64_t(r.texture) << 1 | uint64_t(r.opaque);
+}
+
+bool QuadBatch::changed_box(Box& box) const {
+    quad_keys(keys_);
+    const size_t n = keys_.size(), m = kept_keys_.size();
+    bool any = false;
+    Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+          std::numeric_limits<float>::lowest()};
+    auto take = [&](const Vertex* v) {
+        for (int k = 0; k < 4; ++k) {
+            b.x0 = std::min(b.x0, v[k].x);
+            b.y0 = std::min(b.y0, v[k].y);
+            b.x1 = std::max(b.x1, v[k].x);
+            b.y1 = std::max(b.y1, v[k].y);
+        }
+        any = true;
+    };
+    for (size_t q = 0; q < std::max(n, m); ++q) {
+        if (q < n && q < m && keys_[q] == kept_keys_[q] &&
+            std::memcmp(&vertices_[q * 4], &kept_vertices_[q * 4], 4 * sizeof(Vertex)) == 0)
+            continue;
+        if (q < n) take(&vertices_[q * 4]);
+        if (q < m) take(&kept_vertices_[q * 4]);
+    }
+    if (any) box = b;
+    return any;
+}
+
+void QuadBatch::keep_for_next() {
+    kept_vertices_ = vertices_;
+    quad_keys(kept_keys_);
 }
 
 void QuadBatch::flush() {

@@ -71,6 +71,17 @@ public:
     // Uploads and draws everything added since begin().
     void flush();
 
+    // A box in the batch's logical pixels (y up, as the viewport).
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The box around every quad that differs from the ones kept by the last
+    // keep_for_next, in its place in the order (corners, texture
+    // coordinates, colour, style, texture, blending); false when none does.
+    bool changed_box(Box& box) const;
+    // Keeps this frame's quads for the next changed_box.
+    void keep_for_next();
+
     size_t quad_count() const { return vertices_.size() / 4; }
     size_t draw_calls() const { return draw_calls_; }
 
@@ -89,6 +100,11 @@ private:
         uint32_t count;
     };
     void open_run(GLuint texture, bool opaque);
+    // Each quad's texture and blending, from the runs.
+    void quad_keys(std::vector<uint64_t>& keys) const;
+    std::vector<Vertex> kept_vertices_;
+    std::vector<uint64_t> kept_keys_;
+    mutable std::vector<uint64_t> keys_;
     void ensure_indices(size_t quads);
 
     GLuint program_ = 0;

@@ -31,9 +31,52 @@ Slot banner_slot(int sw, int sh, BannerPlace place) {
 }  // namespace
 
 Renderer::Renderer(std::string asset_dir, Warn warn)
-    : warn_(std::move(warn)), textures_(std::move(asset_dir), loader_, warn_) {}
+    : warn_(std::move(warn)), textures_(std::move(asset_dir), loader_, warn_) {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = name ? name : "";
+    software_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                r.find("SwiftShader") != std::string::npos;
+}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { drop_kept(); }
+
+bool Renderer::bind_kept(int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    if (!kept_fb_ || w != kept_w_ || h != kept_h_) {
+        drop_kept();
+        glGenFramebuffers(1, &kept_fb_);
+        glGenTextures(1, &kept_tex_);
+        glBindTexture(GL_TEXTURE_2D, kept_tex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept_tex_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            drop_kept();
+            return false;
+        }
+        kept_w_ = w;
+        kept_h_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
+    return true;
+}
+
+void Renderer::copy_kept(int w, int h, unsigned target_fb) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_fb_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fb);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fb);
+}
+
+void Renderer::drop_kept() {
+    if (kept_tex_) glDeleteTextures(1, &kept_tex_);
+    if (kept_fb_) glDeleteFramebuffers(1, &kept_fb_);
+    kept_tex_ = kept_fb_ = 0;
+    kept_w_ = kept_h_ = 0;
+    kept_valid_ = false;
+}
 
 float Renderer::Projection::pixels_per_unit() const { return length(ey); }
 
@@ -155,20 +198,33 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     screen_h_ = float(sh);
     view_ = Letterbox(target_w, target_h, sw, sh);
 
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, target_w, target_h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (view_.width() <= 0 || view_.height() <= 0 || !ok()) return;
+    GLint target_fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fb);
+    using Redraw = RenderOptions::Redraw;
+    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_);
+    if (keep && !bind_kept(target_w, target_h)) keep = false;
+    if (!keep) kept_valid_ = false;
 
     Color bg{0, 0, 0, 1};
     if (GameObject* cam = engine.main_camera())
         if (const Camera* c = cam->get<Camera>()) bg = c->background.clamped();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view_.x(), view_.gl_y(), view_.width(), view_.height());
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const int view[4] = {view_.x(), view_.gl_y(), view_.width(), view_.height()};
+    // Anything drawn outside the quads (the bars, the background colour) or
+    // any texture that may now stand for another image: all of it again.
+    const bool whole = !kept_valid_ || textures_.changes() != kept_textures_ || !(bg == kept_bg_) ||
+                       !std::equal(view, view + 4, kept_view_);
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target_w, target_h);
+    if (whole) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (view_.width() <= 0 || view_.height() <= 0 || !ok()) {
+        kept_valid_ = false;
+        stats_.redrawn = 1;
+        if (keep) copy_kept(target_w, target_h, GLuint(target_fb));
+        return;
+    }
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
 
     batch_.begin(sw, sh, float(view_.width()) / float(sw));
@@ -187,8 +243,32 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     tracker_.sweep();
     if (options.show_ad_slots) draw_ad_slots(engine);
     if (const Overlay* up = engine.overlay_up()) draw_overlay(*up, sw, sh);
-    batch_.flush();
+    QuadBatch::Box box{0, 0, float(sw), float(sh)};
+    if (whole || batch_.changed_box(box)) {
+        // The box in the target's pixels, a pixel wider all round.
+        const float kx = float(view_.width()) / float(sw), ky = float(view_.height()) / float(sh);
+        int x0 = std::clamp(int(std::floor(box.x0 * kx)) - 1, 0, view_.width());
+        int x1 = std::clamp(int(std::ceil(box.x1 * kx)) + 1, 0, view_.width());
+        int y0 = std::clamp(int(std::floor(box.y0 * ky)) - 1, 0, view_.height());
+        int y1 = std::clamp(int(std::ceil(box.y1 * ky)) + 1, 0, view_.height());
+        if (whole) x0 = y0 = 0, x1 = view_.width(), y1 = view_.height();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view_.x() + x0, view_.gl_y() + y0, x1 - x0, y1 - y0);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        batch_.flush();
+        glDisable(GL_SCISSOR_TEST);
+        stats_.redrawn = float(x1 - x0) * float(y1 - y0) / (float(target_w) * float(target_h));
+    }
     stats_.draw_calls = batch_.draw_calls();
+    if (keep) {
+        batch_.keep_for_next();
+        kept_valid_ = true;
+        kept_textures_ = textures_.changes();
+        kept_bg_ = bg;
+        std::copy(view, view + 4, kept_view_);
+        copy_kept(target_w, target_h, GLuint(target_fb));
+    }
     if (!first_of_scene) load_one_pending();
 }
 

@@ -52,6 +52,13 @@ struct RenderOptions {
     // Every sprite drawn whole and blended: the picture that drawing only
     // the parts that show, the solid ones unblended, must match (tests).
     bool whole_sprites = false;
+    // Which part of the frame is drawn again. Changed: the frame is kept in
+    // a framebuffer of the renderer's own, only the box around what differs
+    // from the last frame is drawn again, and the whole is copied to the
+    // target; Whole: everything, every frame. Auto: Changed on a software
+    // rasteriser (where every shaded pixel costs the CPU), Whole on a GPU
+    // (where the copy would cost more than it saves).
+    enum class Redraw { Auto, Whole, Changed } redraw = Redraw::Auto;
 };
 
 struct RenderStats {
@@ -60,6 +67,7 @@ struct RenderStats {
     size_t draw_calls = 0;
     size_t placeholders = 0;  // sprites whose texture is missing
     size_t opaque_quads = 0;  // drawn without blending
+    float redrawn = 0;        // the share of the target drawn again this frame
 };
 
 class Renderer {
@@ -160,6 +168,18 @@ private:
     float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
     std::vector<std::string> pending_;    // the scene's images still to load, last first
     std::shared_ptr<ImagePrefetch> prefetch_;
+
+    // The kept frame (RenderOptions::Redraw::Changed).
+    bool bind_kept(int w, int h);
+    void copy_kept(int w, int h, unsigned target_fb);
+    void drop_kept();
+    unsigned kept_fb_ = 0, kept_tex_ = 0;
+    int kept_w_ = 0, kept_h_ = 0;
+    bool kept_valid_ = false;             // the kept frame and the batch's kept quads agree
+    uint64_t kept_textures_ = 0;          // the texture cache's changes when it was drawn
+    Color kept_bg_{};
+    int kept_view_[4] = {0, 0, 0, 0};
+    bool software_ = false;               // GL_RENDERER names a software rasteriser
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);

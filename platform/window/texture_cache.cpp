@@ -48,6 +48,7 @@ const Texture* TextureCache::get(const std::string& name) {
             if (warn_) warn_("missing texture " + error);
         }
         it = textures_.emplace(name, t).first;
+        ++changes_;
     }
     return it->second.id ? &it->second : nullptr;
 }
@@ -62,6 +63,7 @@ void TextureCache::release_except(const std::set<std::string>& names) {
         if (names.count(it->first)) { ++it; continue; }
         if (it->second.id) loader_.release(it->second);
         it = textures_.erase(it);
+        ++changes_;
     }
 }
 
@@ -69,6 +71,7 @@ void TextureCache::clear() {
     for (auto& [name, t] : textures_)
         if (t.id) loader_.release(t);
     textures_.clear();
+    ++changes_;
 }
 
 size_t TextureCache::loaded_count() const {

@@ -52,6 +52,9 @@ public:
     void clear();
 
     size_t loaded_count() const;
+    // Goes up at every load (or failed load) and release: a texture id can
+    // stand for another image after a release.
+    uint64_t changes() const { return changes_; }
     bool is_loaded(const std::string& name) const;
 
     // The file an image name refers to; empty for a name that could reach
@@ -64,6 +67,7 @@ private:
     TextureLoader& loader_;
     Warn warn_;
     std::map<std::string, Texture> textures_;   // id 0 = missing
+    uint64_t changes_ = 0;
 };
 
 // True for an asset name that stays inside its folder: letters, digits,

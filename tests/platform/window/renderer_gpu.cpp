@@ -303,6 +303,57 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     EXPECT_GT(unblended, 0u);
 }
 
+// Drawing again only the box around what changed since the last frame, into
+// a kept frame, gives every frame exactly as drawing all of it: through
+// scenes that move, a scene change, textures loading on the way, a resize,
+// the grown-ups' gate coming up; and a frame where little moves draws
+// little again.
+TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.asset_dir = SC_ASSET_DIR;
+    std::string error;
+    std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
+    ASSERT_TRUE(all) << error;
+    all->render_options().redraw = RenderOptions::Redraw::Whole;
+    capture->render_options().redraw = RenderOptions::Redraw::Changed;
+    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
+    fs::create_directories(out);
+    float least = 1;
+    int frame = 0;
+    auto compare = [&](const std::string& where) {
+        capture->draw(engine);
+        shot = capture->image();
+        all->draw(engine);
+        Image whole = all->image();
+        ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
+        if (whole.rgba != shot.rgba) {
+            whole.save_png((out / "redraw_all.png").string(), &error);
+            shot.save_png((out / "redraw_changed.png").string(), &error);
+            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
+        }
+        least = std::min(least, capture->renderer().stats().redrawn);
+        ++frame;
+    };
+    for (const char* scene : {"scene2", "mainmenu", "scene5", "scene11"}) {
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, scene)) << engine.last_load_error();
+        for (int i = 0; i < 90; ++i) {
+            engine.step(test::kFrame);
+            ASSERT_NO_FATAL_FAILURE(compare(std::string(scene) + " frame " + std::to_string(i)));
+        }
+        if (std::string(scene) == "scene2") {
+            engine.set_screen_size(1600, 1200);   // 4:3: the view grows, the bars move
+            for (int i = 0; i < 5; ++i) {
+                engine.step(test::kFrame);
+                ASSERT_NO_FATAL_FAILURE(compare("scene2 at 4:3, frame " + std::to_string(i)));
+            }
+            engine.set_screen_size(1280, 720);
+        }
+    }
+    EXPECT_LT(least, 0.5f) << "some frame drew most of itself again";
+}
+
 TEST_F(RendererTest, EveryImageTheScenesNameHasATexture) {
     std::map<std::string, std::set<std::string>> missing;   // image -> scenes
     for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes")) {
