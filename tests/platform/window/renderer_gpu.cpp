@@ -305,9 +305,8 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
 
 // Drawing again only the box around what changed since the last frame, into
 // a kept frame, gives every frame exactly as drawing all of it: through
-// scenes that move, a scene change, textures loading on the way, a resize,
-// the grown-ups' gate coming up; and a frame where little moves draws
-// little again.
+// scenes that move, scene changes, textures loading on the way and a change
+// of screen shape; and a frame where little moves draws little again.
 TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
     WindowOptions o;
     o.width = 1280;
