@@ -44,6 +44,30 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same, with every collider nudged between steps (untimed) as in play:
+// a test repeated unchanged lets the processor learn its branches by heart
+// at a thousand colliders, which it cannot at ten thousand.
+void BM_PhysicsStepMoving(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    scatter_colliders(game.engine, int(state.range(0)));
+    sc::Contacts contacts;
+    size_t events = 0;
+    auto count = [&](const sc::Handle<sc::GameObject>&, const sc::Handle<sc::GameObject>&, sc::TriggerEvent) { ++events; };
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> d(-0.05f, 0.05f);
+    contacts.test(game.engine.objects(), true, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& o : game.engine.objects()) {
+            const sc::Vec3 p = o->local_position();
+            o->set_position({p.x + d(gen), p.y + d(gen), 0});
+        }
+        state.ResumeTiming();
+        contacts.test(game.engine.objects(), true, count);
+    }
+}
+BENCHMARK(BM_PhysicsStepMoving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A whole frame with one physics step: the contacts, and the frame's own
 // passes over every object.
 void BM_FrameWithColliders(benchmark::State& state) {

@@ -16,8 +16,10 @@ constexpr double kMaxCells = 64;
 // Cell numbers stay well inside 32 bits.
 constexpr double kMaxCellNumber = 1 << 30;
 
-bool finite(const Bounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+enum : uint8_t { kTrigger = 1, kBox3D = 2, kEmpty = 4, kWide = 8, kNoCell = 16 };
+
+bool finite(float a, float b, float c, float d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
 bool before(uint64_t al, uint64_t ah, uint64_t bl, uint64_t bh) { return al != bl ? al < bl : ah < bh; }
@@ -26,18 +28,25 @@ bool before(uint64_t al, uint64_t ah, uint64_t bl, uint64_t bh) { return al != b
 
 void Contacts::gather(const std::vector<std::unique_ptr<GameObject>>& objects) {
     entries_.clear();
+    bodies_.clear();
     for (const auto& o : objects) {
         const Collider* c = o->get<Collider>();
         if (!c || !c->enabled || o->destroying() || !o->active_in_hierarchy()) continue;
-        entries_.push_back({o.get(), o->collider_bounds(), o->id(), c->trigger, c->kind == ColliderKind::Box3D});
+        const Bounds b = o->collider_bounds();
+        const uint8_t flags = uint8_t((c->trigger ? kTrigger : 0) | (c->kind == ColliderKind::Box3D ? kBox3D : 0) |
+                                      (b.empty ? kEmpty | kNoCell : 0));
+        entries_.push_back({b.min.x, b.min.y, b.max.x, b.max.y, 0, 0, 0, 0, flags});
+        bodies_.push_back({o.get(), o->id(), b.min.z, b.max.z});
     }
 }
 
+// The test of a pair: as Bounds::overlaps, depth only for 3D boxes.
 void Contacts::consider(uint32_t i, uint32_t j) {
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
-    if (a.box3d != b.box3d || !(a.trigger || b.trigger)) return;
-    if (!a.bounds.overlaps(b.bounds, a.box3d)) return;
+    if ((a.flags ^ b.flags) & kBox3D || !((a.flags | b.flags) & kTrigger) || (a.flags | b.flags) & kEmpty) return;
+    if (a.max_x < b.min_x || b.max_x < a.min_x || a.max_y < b.min_y || b.max_y < a.min_y) return;
+    if (a.flags & kBox3D && (bodies_[i].max_z < bodies_[j].min_z || bodies_[j].max_z < bodies_[i].min_z)) return;
     found_.push_back(uint64_t(i) << 32 | j);
 }
 
@@ -45,7 +54,6 @@ void Contacts::broad_phase() {
     found_.clear();
     wide_.clear();
     cells_.clear();
-    ranges_.clear();
     const uint32_t n = uint32_t(entries_.size());
     if (n < 2) return;
 
@@ -58,8 +66,8 @@ void Contacts::broad_phase() {
         cell_count_ = n;
         sizes_.clear();
         for (const Entry& e : entries_)
-            if (!e.bounds.empty && finite(e.bounds))
-                sizes_.push_back(std::max(e.bounds.max.x - e.bounds.min.x, e.bounds.max.y - e.bounds.min.y));
+            if (!(e.flags & kEmpty) && finite(e.min_x, e.min_y, e.max_x, e.max_y))
+                sizes_.push_back(std::max(e.max_x - e.min_x, e.max_y - e.min_y));
         cell_ = 1;
         if (!sizes_.empty()) {
             auto mid = sizes_.begin() + std::ptrdiff_t(sizes_.size() / 2);
@@ -72,31 +80,28 @@ void Contacts::broad_phase() {
 
     // Each collider's cells; a wide one (or one with unusable bounds) is
     // compared with everything instead. Triggers go into the grid.
-    wide_flag_.assign(n, 0);
-    ranges_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        const Bounds& b = e.bounds;
-        Range& r = ranges_[i];
-        r = {0, -1, 0, -1};
-        if (b.empty) continue;  // overlaps nothing
+        Entry& e = entries_[i];
+        if (e.flags & kEmpty) continue;  // overlaps nothing
         double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        bool wide = !finite(b);
+        bool wide = !finite(e.min_x, e.min_y, e.max_x, e.max_y);
         if (!wide) {
-            x0 = cell_of(b.min.x), x1 = cell_of(b.max.x), y0 = cell_of(b.min.y), y1 = cell_of(b.max.y);
+            x0 = cell_of(e.min_x), x1 = cell_of(e.max_x), y0 = cell_of(e.min_y), y1 = cell_of(e.max_y);
             wide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells || std::fabs(x0) > kMaxCellNumber ||
                    std::fabs(x1) > kMaxCellNumber || std::fabs(y0) > kMaxCellNumber || std::fabs(y1) > kMaxCellNumber;
         }
         if (wide) {
-            wide_flag_[i] = 1;
+            e.flags |= kWide | kNoCell;
             wide_.push_back(i);
             continue;
         }
-        r = {int32_t(x0), int32_t(x1), int32_t(y0), int32_t(y1)};
-        if (!e.trigger) continue;
-        for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x)
-                cells_.push_back({x, y, i, e.box3d, b.min.x, b.min.y, b.max.x, b.max.y});
+        e.x0 = int32_t(x0), e.y0 = int32_t(y0);
+        e.dx = uint8_t(x1 - x0), e.dy = uint8_t(y1 - y0);  // at most 63: the cells are at most 64
+        if (!(e.flags & kTrigger)) continue;
+        const bool box3d = e.flags & kBox3D;
+        for (int32_t y = e.y0; y <= e.y0 + e.dy; ++y)
+            for (int32_t x = e.x0; x <= e.x0 + e.dx; ++x)
+                cells_.push_back({x, y, e.x0, e.y0, i, box3d, e.min_x, e.min_y, e.max_x, e.max_y});
     }
 
     if (!cells_.empty()) {
@@ -128,36 +133,45 @@ void Contacts::broad_phase() {
         sorted_.resize(cells_.size());
         fill_.assign(bucket_start_.begin(), bucket_start_.end() - 1);
         for (const Cell& c : cells_) sorted_[fill_[bucket_of(c.x, c.y)]++] = c;
+        // Most buckets are empty: a bit a bucket, small enough to stay in
+        // the nearest cache, spares looking into them.
+        used_.assign((buckets + 63) / 64, 0);
+        for (size_t k = 0; k < buckets; ++k)
+            if (bucket_start_[k + 1] != bucket_start_[k]) used_[k / 64] |= uint64_t(1) << (k % 64);
 
         // Every collider looks up the triggers in its cells; each pair once,
         // in the cell of the low corner of their common box (two triggers:
-        // from the earlier one).
+        // from the earlier one). That cell is the later of the two first
+        // cells on each axis, the cell of a place only growing with it.
         for (uint32_t i = 0; i < n; ++i) {
-            const Range& r = ranges_[i];
-            if (r.x1 < r.x0) continue;
             const Entry& e = entries_[i];
-            const Bounds& b = e.bounds;
-            int32_t x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
+            if (e.flags & kNoCell) continue;
+            const bool box3d = e.flags & kBox3D, trigger = e.flags & kTrigger;
+            int32_t x0 = e.x0, x1 = e.x0 + e.dx, y0 = e.y0, y1 = e.y0 + e.dy;
             if (dense) {
                 x0 = std::max(x0, gx0), x1 = std::min(x1, gx1), y0 = std::max(y0, gy0), y1 = std::min(y1, gy1);
             }
             for (int32_t y = y0; y <= y1; ++y)
                 for (int32_t x = x0; x <= x1; ++x) {
                     const size_t k = bucket_of(x, y);
+                    if (!(used_[k / 64] >> (k % 64) & 1)) continue;
                     for (uint32_t p = bucket_start_[k], to = bucket_start_[k + 1]; p < to; ++p) {
+                        // One branch for all the tests: which way they go
+                        // cannot be foreseen, and a mispredicted branch
+                        // costs more than the tests.
                         const Cell& c = sorted_[p];
-                        if (c.x != x || c.y != y || c.entry == i || c.box3d != e.box3d) continue;
-                        if (e.trigger && c.entry < i) continue;
-                        if (b.max.x < c.min_x || c.max_x < b.min.x || b.max.y < c.min_y || c.max_y < b.min.y) continue;
-                        if (cell_of(std::max(b.min.x, c.min_x)) != x || cell_of(std::max(b.min.y, c.min_y)) != y) continue;
-                        consider(std::min(i, c.entry), std::max(i, c.entry));
+                        const bool take = (c.x == x) & (c.y == y) & (c.entry != i) & (c.box3d == box3d) &
+                                          !(trigger & (c.entry < i)) & !(e.max_x < c.min_x) & !(c.max_x < e.min_x) &
+                                          !(e.max_y < c.min_y) & !(c.max_y < e.min_y) &
+                                          (std::max(e.x0, c.x0) == x) & (std::max(e.y0, c.y0) == y);
+                        if (take) consider(std::min(i, c.entry), std::max(i, c.entry));
                     }
                 }
         }
     }
     for (uint32_t w : wide_)
         for (uint32_t j = 0; j < n; ++j) {
-            if (j == w || (wide_flag_[j] && j < w)) continue;  // two wide ones: once, from the first
+            if (j == w || (entries_[j].flags & kWide && j < w)) continue;  // two wide ones: once, from the first
             consider(std::min(w, j), std::max(w, j));
         }
     std::sort(found_.begin(), found_.end());
@@ -167,61 +181,81 @@ void Contacts::test(const std::vector<std::unique_ptr<GameObject>>& objects, boo
     gather(objects);
     broad_phase();
 
-    // Objects are listed in the order they were made, which is the order of
-    // their ids: the first of a pair found is its lower id.
-    std::vector<Pair> next;
-    next.reserve(found_.size());
-    std::vector<uint32_t> entered, stayed;
-    auto known = [this](uint64_t low, uint64_t high) {
-        auto it = std::lower_bound(now_.begin(), now_.end(), std::pair{low, high}, [](const Pair& p, const auto& k) {
-            return before(p.low, p.high, k.first, k.second);
-        });
-        return it != now_.end() && it->low == low && it->high == high;
+    // The pairs found, by their ids. The object list is in the order of the
+    // ids (objects are listed as they were made), so the pairs come sorted
+    // as the contacts are; they are sorted only if not.
+    struct Found {
+        uint64_t low, high;
+        uint32_t place;  // in found_
     };
+    std::vector<Found> order;
+    order.reserve(found_.size());
+    bool in_order = true;
     for (uint64_t f : found_) {
-        const Entry& a = entries_[uint32_t(f >> 32)];
-        const Entry& b = entries_[uint32_t(f)];
-        uint64_t low = std::min(a.id, b.id), high = std::max(a.id, b.id);
-        bool a_low = a.id == low;
-        next.push_back({low, high, Handle<GameObject>(a_low ? a.object : b.object),
-                        Handle<GameObject>(a_low ? b.object : a.object)});
-        (known(low, high) ? stayed : entered).push_back(uint32_t(next.size() - 1));
+        const uint64_t a = bodies_[uint32_t(f >> 32)].id, b = bodies_[uint32_t(f)].id;
+        Found k{std::min(a, b), std::max(a, b), uint32_t(order.size())};
+        if (!order.empty() && !before(order.back().low, order.back().high, k.low, k.high)) in_order = false;
+        order.push_back(k);
     }
+    if (!in_order)
+        std::sort(order.begin(), order.end(), [](const Found& x, const Found& y) { return before(x.low, x.high, y.low, y.high); });
 
-    // Remember who is in contact before anyone hears (handlers may destroy or disable).
-    std::vector<Pair> sorted = next;
-    std::sort(sorted.begin(), sorted.end(), [](const Pair& x, const Pair& y) { return before(x.low, x.high, y.low, y.high); });
+    // One walk through the last contacts and the pairs found, both sorted: a
+    // pair in both stays and keeps its handles, one only found enters, one
+    // only known leaves. The contacts are remembered before anyone hears
+    // (handlers may destroy, disable, clear or test again).
+    std::shared_ptr<PairList> old = std::move(now_);
+    const bool own = old.use_count() == 1;  // else a test further up is still telling it
+    auto take = [own](Pair& p) { return own ? std::move(p) : p; };
+    auto fresh = std::make_shared<PairList>();
+    fresh->reserve(order.size());
     std::vector<Pair> left;
-    {
-        size_t k = 0;
-        for (Pair& p : now_) {
-            while (k < sorted.size() && before(sorted[k].low, sorted[k].high, p.low, p.high)) ++k;
-            if (k < sorted.size() && sorted[k].low == p.low && sorted[k].high == p.high) continue;
-            left.push_back(std::move(p));
+    std::vector<uint32_t> at(order.size());  // a found pair's place in fresh
+    std::vector<char> stays(order.size());
+    size_t k = 0;
+    for (const Found& f : order) {
+        while (k < old->size() && before((*old)[k].low, (*old)[k].high, f.low, f.high)) left.push_back(take((*old)[k++]));
+        at[f.place] = uint32_t(fresh->size());
+        if (k < old->size() && (*old)[k].low == f.low && (*old)[k].high == f.high) {
+            stays[f.place] = 1;
+            fresh->push_back(take((*old)[k++]));
+        } else {
+            const uint64_t pair = found_[f.place];
+            const Body& a = bodies_[uint32_t(pair >> 32)];
+            const Body& b = bodies_[uint32_t(pair)];
+            const bool a_low = a.id == f.low;
+            fresh->push_back({f.low, f.high, Handle<GameObject>(a_low ? a.object : b.object),
+                              Handle<GameObject>(a_low ? b.object : a.object)});
         }
     }
-    now_ = std::move(sorted);
+    while (k < old->size()) left.push_back(take((*old)[k++]));
+    old.reset();
+    now_ = fresh;
 
+    // Leaves (by the ids), then enters, then stays, each in the order found.
     for (const Pair& p : left) notify(p.a, p.b, TriggerEvent::Exit);
-    for (uint32_t k : entered) notify(next[k].a, next[k].b, TriggerEvent::Enter);
+    for (size_t f = 0; f < at.size(); ++f)
+        if (!stays[f]) notify((*fresh)[at[f]].a, (*fresh)[at[f]].b, TriggerEvent::Enter);
     if (!with_stays) return;
-    for (uint32_t k : stayed) notify(next[k].a, next[k].b, TriggerEvent::Stay);
+    for (size_t f = 0; f < at.size(); ++f)
+        if (stays[f]) notify((*fresh)[at[f]].a, (*fresh)[at[f]].b, TriggerEvent::Stay);
 }
 
 void Contacts::drop_destroyed(const Left& left) {
     // Each pair is looked at in its turn, after the handlers before it have
     // run (one of them may destroy another object touching something).
-    std::vector<Pair> old;
-    old.swap(now_);
-    std::vector<Pair> kept;
-    kept.reserve(old.size());
+    std::shared_ptr<PairList> old = std::move(now_);
+    now_ = std::make_shared<PairList>();
+    const bool own = old.use_count() == 1;
+    auto kept = std::make_shared<PairList>();
+    kept->reserve(old->size());
     uint64_t clears = clears_;
-    for (Pair& p : old) {
+    for (Pair& p : *old) {
         GameObject* a = p.a.get();
         GameObject* b = p.b.get();
         bool gone_a = !a || a->destroying(), gone_b = !b || b->destroying();
         if (!gone_a && !gone_b) {
-            kept.push_back(std::move(p));
+            kept->push_back(own ? std::move(p) : p);
             continue;
         }
         if (a && b && gone_a != gone_b) left(gone_a ? *b : *a, gone_a ? *a : *b);
@@ -232,7 +266,7 @@ void Contacts::drop_destroyed(const Left& left) {
 
 bool Contacts::touching(const GameObject& a, const GameObject& b) const {
     uint64_t low = std::min(a.id(), b.id()), high = std::max(a.id(), b.id());
-    return std::any_of(now_.begin(), now_.end(), [&](const Pair& p) { return p.low == low && p.high == high; });
+    return std::any_of(now_->begin(), now_->end(), [&](const Pair& p) { return p.low == low && p.high == high; });
 }
 
 }  // namespace sc

@@ -49,50 +49,58 @@ public:
     // touching it hears it leave.
     void drop_destroyed(const Left& left);
     void clear() {
-        now_.clear();
+        now_ = std::make_shared<PairList>();
         ++clears_;
     }
 
-    size_t size() const { return now_.size(); }
+    size_t size() const { return now_->size(); }
     bool touching(const GameObject& a, const GameObject& b) const;
 
 private:
+    // What the grid reads of a collider, kept small so that ten thousand
+    // stay near in the caches; the rest is in a Body at the same place.
     struct Entry {
+        float min_x, min_y, max_x, max_y;
+        int32_t x0, y0;  // its first cell, when it has one
+        uint8_t dx, dy;  // the cells it spans beyond the first
+        uint8_t flags;   // kTrigger, kBox3D, kEmpty, kWide, kNoCell
+    };
+    struct Body {
         GameObject* object;
-        Bounds bounds;
         uint64_t id;
-        bool trigger;
-        bool box3d;
+        float min_z, max_z;
     };
     struct Pair {
         uint64_t low, high;  // the ids, low < high
-        Handle<GameObject> a, b;  // in the order of the object list
+        Handle<GameObject> a, b;  // of the low id, of the high one
     };
     // A trigger's place in one cell, with a copy of what the comparison
     // reads, so that a cell's triggers are compared from one run of memory.
     struct Cell {
         int32_t x, y;
+        int32_t x0, y0;  // the trigger's first cell
         uint32_t entry;
         bool box3d;
         float min_x, min_y, max_x, max_y;
-    };
-    struct Range {
-        int32_t x0, x1, y0, y1;  // the cells a collider covers (none when x1 < x0)
     };
     void gather(const std::vector<std::unique_ptr<GameObject>>& objects);
     void broad_phase();
     void consider(uint32_t i, uint32_t j);
 
-    std::vector<Pair> now_;  // sorted by (low, high)
+    // The contacts, sorted by (low, high). Shared with a test that is
+    // telling its events, so that a handler clearing or testing again does
+    // not take the handles from under it.
+    using PairList = std::vector<Pair>;
+    std::shared_ptr<PairList> now_ = std::make_shared<PairList>();
     uint64_t clears_ = 0;
     // Scratch, kept between tests to spare allocations.
     std::vector<Entry> entries_;
+    std::vector<Body> bodies_;
     std::vector<uint64_t> found_;  // first << 32 | second, places in entries_
     std::vector<uint32_t> wide_;   // entries compared with everything
-    std::vector<char> wide_flag_;
-    std::vector<Range> ranges_;
     std::vector<Cell> cells_, sorted_;
     std::vector<uint32_t> bucket_start_, fill_;
+    std::vector<uint64_t> used_;  // a bit a bucket holding any trigger
     std::vector<float> sizes_;
     float cell_ = 1;
     uint32_t cell_count_ = 0;     // colliders when the cell was taken

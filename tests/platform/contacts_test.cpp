@@ -198,5 +198,43 @@ TEST_F(Contacts, ADropLetGoInAFrameWithoutAPhysicsStepEntersBeforeTheReleaseAndC
     EXPECT_EQ(events(), want) << "no second enter, no stay for the test at the release";
 }
 
+// A pair that stays keeps the handles it entered with, and a handler may
+// clear the contacts or test again while a test is still telling its events:
+// the events being told reach their end, with live handles.
+TEST_F(Contacts, AHandlerClearingOrTestingAgainLeavesTheEventsBeingToldWhole) {
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = engine.create_object("o" + std::to_string(i));
+        o.set_position({float(i / 2) * 10, 0, 0});  // three pairs, far apart
+        auto& c = o.add<Collider>();
+        c.size = {1, 1, 1};
+        c.trigger = i % 2 == 0;
+    }
+    sc::Contacts contacts;
+    std::vector<std::string> heard;
+    int round = 0;
+    const sc::Contacts::Notify note = [&](const Handle<GameObject>& a, const Handle<GameObject>& b, TriggerEvent e) {
+        ASSERT_TRUE(a && b);
+        heard.push_back(a->name() + (e == TriggerEvent::Enter ? " enter " : e == TriggerEvent::Stay ? " stay " : " exit ") +
+                        b->name());
+        if (round == 1 && heard.size() == 1) {
+            contacts.clear();
+            ++round;
+            contacts.test(engine.objects(), true, note);  // all enter again, inside the outer test
+            heard.push_back("--");
+        }
+    };
+    contacts.test(engine.objects(), true, note);
+    EXPECT_EQ(heard, (std::vector<std::string>{"o0 enter o1", "o2 enter o3", "o4 enter o5"}));
+    heard.clear();
+    round = 1;
+    contacts.test(engine.objects(), true, note);
+    EXPECT_EQ(heard, (std::vector<std::string>{"o0 stay o1", "o0 enter o1", "o2 enter o3", "o4 enter o5", "--",
+                                               "o2 stay o3", "o4 stay o5"}));
+    EXPECT_EQ(contacts.size(), 3u);
+    heard.clear();
+    contacts.test(engine.objects(), true, note);
+    EXPECT_EQ(heard, (std::vector<std::string>{"o0 stay o1", "o2 stay o3", "o4 stay o5"}));
+}
+
 }  // namespace
 }  // namespace sc
