@@ -115,6 +115,9 @@ def main():
             "menu": [game, "--settings", settings, "--frames", frames],
             "busy": [game, "--settings", settings, "--frames", frames, "--scene", a.scene],
             "floor": [floor, "--frames", frames],
+            # The main menu with no sound device (a driver that is not
+            # there): what the sound mixer's own tables take.
+            "menu_silent": ["env", "ALSOFT_DRIVERS=none", game, "--settings", settings, "--frames", frames],
             # The busiest scene with every sprite drawn whole and blended, as
             # the renderer drew before it cut sprites to what shows.
             "busy_whole": [game, "--settings", settings, "--frames", frames, "--scene", a.scene, "--whole-sprites"],
@@ -152,6 +155,10 @@ def main():
               f"| {verdict(statistics.median(col('menu', 1)) / bare_rss)} |")
         print(f"| peak memory (max RSS), MiB | | {a.scene}: {spread(col('busy', 1), '{:.1f}')} "
               f"| {verdict(statistics.median(col('busy', 1)) / bare_rss)} |")
+        print(f"| peak memory (max RSS), MiB | | main menu, no sound device: {spread(col('menu_silent', 1), '{:.1f}')} "
+              f"| {statistics.median(col('menu_silent', 1)) / bare_rss:.2f}x |")
+        print(f"| peak memory (max RSS), MiB | | the floor (`bench/floor_gl.cpp`): {spread(col('floor', 1), '{:.1f}')} "
+              f"| {statistics.median(col('floor', 1)) / bare_rss:.2f}x |")
         print(f"| (bare, SDL's opengles2 renderer) start ms / peak MiB "
               f"| {spread([x * 1000 for x in col('bare_gles', 0)], '{:.0f}')} / "
               f"{spread(col('bare_gles', 1), '{:.1f}')} | | |")
