@@ -24,6 +24,28 @@ bool finite(float a, float b, float c, float d) {
 
 bool before(uint64_t al, uint64_t ah, uint64_t bl, uint64_t bh) { return al != bl ? al < bl : ah < bh; }
 
+// Sorts pairs of places (first << 32 | second, both below n): a radix sort
+// over the bits the places use, a byte at a time, where there are enough
+// pairs to pay for its counts.
+void sort_pairs(std::vector<uint64_t>& v, std::vector<uint64_t>& scratch, uint32_t n) {
+    if (v.size() < 256) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    int bits = 1;
+    while (bits < 32 && (uint64_t(1) << bits) < n) ++bits;
+    scratch.resize(v.size());
+    size_t count[257];
+    for (int half = 0; half < 64; half += 32)
+        for (int shift = half; shift < half + bits; shift += 8) {
+            std::fill(std::begin(count), std::end(count), 0);
+            for (uint64_t x : v) ++count[((x >> shift) & 0xff) + 1];
+            for (int d = 1; d <= 256; ++d) count[d] += count[d - 1];
+            for (uint64_t x : v) scratch[count[(x >> shift) & 0xff]++] = x;
+            v.swap(scratch);
+        }
+}
+
 }  // namespace
 
 void Contacts::gather(const std::vector<std::unique_ptr<GameObject>>& objects) {
@@ -174,7 +196,7 @@ void Contacts::broad_phase() {
             if (j == w || (entries_[j].flags & kWide && j < w)) continue;  // two wide ones: once, from the first
             consider(std::min(w, j), std::max(w, j));
         }
-    std::sort(found_.begin(), found_.end());
+    sort_pairs(found_, sorted_found_, n);
 }
 
 void Contacts::test(const std::vector<std::unique_ptr<GameObject>>& objects, bool with_stays, const Notify& notify) {

@@ -96,7 +96,7 @@ private:
     // Scratch, kept between tests to spare allocations.
     std::vector<Entry> entries_;
     std::vector<Body> bodies_;
-    std::vector<uint64_t> found_;  // first << 32 | second, places in entries_
+    std::vector<uint64_t> found_, sorted_found_;  // first << 32 | second, places in entries_
     std::vector<uint32_t> wide_;   // entries compared with everything
     std::vector<Cell> cells_, sorted_;
     std::vector<uint32_t> bucket_start_, fill_;

@@ -104,18 +104,19 @@ private:
     std::map<uint64_t, const GameObject*> names_;
 };
 
-TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
-    // Sizes from nothing to wider than the whole yard (and without end),
-    // edges on the grid's cells and touching, both kinds, some colliders off,
-    // some objects inactive; a tenth move between steps.
+// Sizes from nothing to wider than the whole yard (and without end), edges
+// on the grid's cells and touching, both kinds, some colliders off, some
+// objects inactive; a tenth move between steps. Returns the contacts of the
+// most crowded step.
+size_t play_yard(Engine& engine, int objects, int spread) {
     std::mt19937 gen(11);
     auto pick = [&](int n) { return int(gen() % unsigned(n)); };
     const float kSizes[] = {0, 0.5f, 1, 1, 1.5f, 2, 3, 40, std::numeric_limits<float>::infinity()};
     std::vector<std::string> journal;
     std::vector<GameObject*> all;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < objects; ++i) {
         GameObject& o = engine.create_object("o" + std::to_string(i));
-        o.set_position({float(pick(60) - 30) * 0.5f, float(pick(60) - 30) * 0.5f, float(pick(3)) - 1});
+        o.set_position({float(pick(spread) - spread / 2) * 0.5f, float(pick(spread) - spread / 2) * 0.5f, float(pick(3)) - 1});
         auto& c = o.add<Collider>();
         float w = i % 97 == 0 ? kSizes[8] : kSizes[pick(8)];
         c.size = {w, pick(4) == 0 ? w * 2 : w, 1};
@@ -128,7 +129,7 @@ TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
     }
     EveryPair reference;
     std::vector<std::string> want;
-    size_t pairs_seen = 0;
+    size_t most = 0;
     for (int step = 0; step < 8; ++step) {
         SCOPED_TRACE(step);
         journal.clear();
@@ -136,17 +137,27 @@ TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
         want = reference.step(engine);
         size_t d = 0;
         while (d < journal.size() && d < want.size() && journal[d] == want[d]) ++d;
-        ASSERT_EQ(journal, want) << "first difference at " << d << ": "
+        EXPECT_EQ(journal, want) << "first difference at " << d << ": "
                                  << (d < journal.size() ? journal[d] : "(end)") << " / "
                                  << (d < want.size() ? want[d] : "(end)");
-        pairs_seen += engine.contacts().size();
+        if (journal != want) return most;
+        most = std::max(most, engine.contacts().size());
         for (int k = 0; k < 40; ++k) {
             GameObject& o = *all[size_t(pick(int(all.size())))];
             o.set_position(o.position() + Vec3{float(pick(5) - 2) * 0.5f, float(pick(5) - 2) * 0.5f, 0});
         }
         all[size_t(pick(int(all.size())))]->get<Collider>()->enabled ^= true;
     }
-    EXPECT_GT(pairs_seen, 400u) << "the yard is crowded enough to mean something";
+    return most;
+}
+
+TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
+    EXPECT_GT(play_yard(engine, 400, 60), 50u) << "the yard is crowded enough to mean something";
+}
+
+// Enough pairs at once that they are put in order by their places' bits.
+TEST_F(Contacts, ACrowdedYardFindsWhatComparingEveryPairFindsInTheSameOrder) {
+    EXPECT_GT(play_yard(engine, 1000, 200), 256u);
 }
 
 TEST_F(Contacts, ADropLetGoInAFrameWithoutAPhysicsStepEntersBeforeTheReleaseAndCountsOnce) {
