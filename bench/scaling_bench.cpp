@@ -30,17 +30,30 @@ void scatter_colliders(sc::Engine& e, int n) {
     }
 }
 
-// The contact test of one physics step, as the engine runs it (its
-// handlers here only count the events).
-void BM_PhysicsStep(benchmark::State& state) {
-    sc::Game game(sc::GameOptions{});
-    scatter_colliders(game.engine, int(state.range(0)));
+// n scattered colliders and a contact test over them, as the engine runs
+// it (its handlers here only count the events); the first test makes the
+// contacts (enters), the ones timed find them again (stays).
+struct Yard {
+    explicit Yard(int n) {
+        scatter_colliders(game.engine, n);
+        test();
+    }
+    void test() {
+        contacts.test(game.engine.objects(), true,
+                      [this](const sc::Handle<sc::GameObject>&, const sc::Handle<sc::GameObject>&, sc::TriggerEvent) {
+                          ++events;
+                      });
+    }
+    sc::Game game{sc::GameOptions{}};
     sc::Contacts contacts;
     size_t events = 0;
-    auto count = [&](const sc::Handle<sc::GameObject>&, const sc::Handle<sc::GameObject>&, sc::TriggerEvent) { ++events; };
-    contacts.test(game.engine.objects(), true, count);  // the first contacts: enters
-    for (auto _ : state) contacts.test(game.engine.objects(), true, count);  // stays
-    state.counters["contacts"] = double(contacts.size());
+};
+
+// The contact test of one physics step.
+void BM_PhysicsStep(benchmark::State& state) {
+    Yard yard(int(state.range(0)));
+    for (auto _ : state) yard.test();
+    state.counters["contacts"] = double(yard.contacts.size());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -48,22 +61,17 @@ BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMi
 // a test repeated unchanged lets the processor learn its branches by heart
 // at a thousand colliders, which it cannot at ten thousand.
 void BM_PhysicsStepMoving(benchmark::State& state) {
-    sc::Game game(sc::GameOptions{});
-    scatter_colliders(game.engine, int(state.range(0)));
-    sc::Contacts contacts;
-    size_t events = 0;
-    auto count = [&](const sc::Handle<sc::GameObject>&, const sc::Handle<sc::GameObject>&, sc::TriggerEvent) { ++events; };
+    Yard yard(int(state.range(0)));
     std::mt19937 gen(3);
     std::uniform_real_distribution<float> d(-0.05f, 0.05f);
-    contacts.test(game.engine.objects(), true, count);
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& o : game.engine.objects()) {
+        for (auto& o : yard.game.engine.objects()) {
             const sc::Vec3 p = o->local_position();
             o->set_position({p.x + d(gen), p.y + d(gen), 0});
         }
         state.ResumeTiming();
-        contacts.test(game.engine.objects(), true, count);
+        yard.test();
     }
 }
 BENCHMARK(BM_PhysicsStepMoving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
