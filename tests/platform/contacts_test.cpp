@@ -106,9 +106,10 @@ private:
 
 // Sizes from nothing to wider than the whole yard (and without end), edges
 // on the grid's cells and touching, both kinds, some colliders off, some
-// objects inactive; a tenth move between steps. Returns the contacts of the
-// most crowded step.
-size_t play_yard(Engine& engine, int objects, int spread) {
+// objects inactive; a tenth move between steps. Split, every other object
+// stands a long way off, so that the grid between is mostly empty. Returns
+// the contacts of the most crowded step.
+size_t play_yard(Engine& engine, int objects, int spread, bool split = false) {
     std::mt19937 gen(11);
     auto pick = [&](int n) { return int(gen() % unsigned(n)); };
     const float kSizes[] = {0, 0.5f, 1, 1, 1.5f, 2, 3, 40, std::numeric_limits<float>::infinity()};
@@ -116,7 +117,9 @@ size_t play_yard(Engine& engine, int objects, int spread) {
     std::vector<GameObject*> all;
     for (int i = 0; i < objects; ++i) {
         GameObject& o = engine.create_object("o" + std::to_string(i));
-        o.set_position({float(pick(spread) - spread / 2) * 0.5f, float(pick(spread) - spread / 2) * 0.5f, float(pick(3)) - 1});
+        const float off = split && i % 2 ? 5000.0f : 0.0f;
+        o.set_position(
+            {float(pick(spread) - spread / 2) * 0.5f + off, float(pick(spread) - spread / 2) * 0.5f, float(pick(3)) - 1});
         auto& c = o.add<Collider>();
         float w = i % 97 == 0 ? kSizes[8] : kSizes[pick(8)];
         c.size = {w, pick(4) == 0 ? w * 2 : w, 1};
@@ -158,6 +161,17 @@ TEST_F(Contacts, TheBroadPhaseFindsWhatComparingEveryPairFindsInTheSameOrder) {
 // Enough pairs at once that they are put in order by their places' bits.
 TEST_F(Contacts, ACrowdedYardFindsWhatComparingEveryPairFindsInTheSameOrder) {
     EXPECT_GT(play_yard(engine, 1000, 200), 256u);
+}
+
+// Two yards far apart: the cells are hashed, and a bucket holds others too.
+TEST_F(Contacts, TwoYardsFarApartFindWhatComparingEveryPairFindsInTheSameOrder) {
+    EXPECT_GT(play_yard(engine, 600, 60, true), 50u);
+}
+
+// A few triggers far apart make a small hashed grid, where two cells of one
+// trigger often share a bucket: a collider looking there meets it once.
+TEST_F(Contacts, AFewTriggersFarApartFindEachPairOnce) {
+    EXPECT_GT(play_yard(engine, 24, 4, true), 3u);
 }
 
 TEST_F(Contacts, ADropLetGoInAFrameWithoutAPhysicsStepEntersBeforeTheReleaseAndCountsOnce) {
