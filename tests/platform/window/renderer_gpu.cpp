@@ -320,7 +320,6 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
     fs::create_directories(out);
     float least = 1;
-    int frame = 0;
     auto compare = [&](const std::string& where) {
         capture->draw(engine);
         shot = capture->image();
@@ -333,7 +332,6 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
             FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
         }
         least = std::min(least, capture->renderer().stats().redrawn);
-        ++frame;
     };
     for (const char* scene : {"scene2", "mainmenu", "scene5", "scene11"}) {
         ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, scene)) << engine.last_load_error();
