@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SC_BUILD_DIR:-build}
 tools/deps.sh build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_TESTS=OFF -DSC_BENCH=OFF >/dev/null
+# Every option the game's build depends on, as tools/test.sh sets its own:
+# whichever ran last in a shared folder, the other puts it right.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_TESTS=OFF -DSC_BENCH=OFF -DSC_SANITIZE=OFF \
+  -DSC_WINDOW=ON -DSC_FUZZ=OFF >/dev/null
 cmake --build "$build" -j"${SC_JOBS:-$(nproc)}" --target sitecrew
 headless=0
 for a in "$@"; do [ "$a" = --headless ] && headless=1; done

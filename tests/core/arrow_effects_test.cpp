@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kTol = 2e-3f;
 
-void expect_near(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, kTol);
-    EXPECT_NEAR(a.y, b.y, kTol);
-    EXPECT_NEAR(a.z, b.z, kTol);
-}
 
 class ArrowEffectTest : public test::EngineTest {};
 
@@ -41,9 +36,9 @@ TEST_F(ArrowEffectTest, EachDirectionBobsToItsTargetAtZeroZAndBack) {
         arrow.set_position(start);
         c.add(arrow);
         frames(30);
-        expect_near(arrow.position(), {1 + c.offset.x, 2 + c.offset.y, 0});
+        test::expect_near(arrow.position(), {1 + c.offset.x, 2 + c.offset.y, 0}, kTol);
         frames(30);
-        expect_near(arrow.position(), start);
+        test::expect_near(arrow.position(), start, kTol);
     }
 }
 
@@ -62,9 +57,9 @@ TEST_F(ArrowEffectTest, ReplacedArrowBobsFromItsNewPlaceOnly) {
     frames(1);  // starts, and its bob takes this frame's step
     EXPECT_EQ(engine.itweens().count(arrow), 1u);
     frames(29);
-    expect_near(arrow.position(), {4, 1.8f, 0});
+    test::expect_near(arrow.position(), {4, 1.8f, 0}, kTol);
     frames(30);
-    expect_near(arrow.position(), {4, 2, 0});
+    test::expect_near(arrow.position(), {4, 2, 0}, kTol);
 }
 
 TEST_F(ArrowEffectTest, RemovingTheEffectLeavesTheBobRunning) {
@@ -73,7 +68,7 @@ TEST_F(ArrowEffectTest, RemovingTheEffectLeavesTheBobRunning) {
     frames(2);
     arrow.destroy_behaviour<DownArrowEffect>();
     frames(28);
-    expect_near(arrow.position(), {0, -0.2f, 0});
+    test::expect_near(arrow.position(), {0, -0.2f, 0}, kTol);
 }
 
 }  // namespace

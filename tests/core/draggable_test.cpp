@@ -13,6 +13,7 @@
 #include "core/slot_item.hpp"
 #include "core/sounding.hpp"
 #include "core/tool_item.hpp"
+#include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {
@@ -80,18 +81,8 @@ private:
     }
 };
 
-std::string cue_objects() {
-    std::string s;
-    for (int i = 1; i <= 10; ++i) {
-        std::string n = std::to_string(i);
-        s += R"({"name": "greet)" + n + R"(", "audio": {}}, {"name": "task)" + n + R"(", "audio": {}}, )";
-        s += R"({"name": "pr)" + n + R"(", "particles": {}}, )";
-    }
-    return s;
-}
-
 std::string scene_json() {
-    return R"({"objects": [)" + cue_objects() + R"(
+    return R"({"objects": [)" + test::cue_objects() + R"(
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5}},
   {"name": "stage", "behaviours": [{"class": "StepProbe"}]},
   {"name": "particles", "behaviours": [{"class": "sounding"}]},
@@ -143,11 +134,7 @@ protected:
     StepProbe& probe() { return *obj("stage").get_behaviour<StepProbe>(); }
 };
 
-void expect_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::expect_near;
 
 TEST_F(DraggableTest, ItemFollowsAtItsOffsetInThePlaneZeroAndReturnsWhole) {
     GameObject& tool = obj("tool");

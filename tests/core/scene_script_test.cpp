@@ -10,6 +10,7 @@
 #include "core/game_manager.hpp"
 #include "core/sounding.hpp"
 #include "core/sprite_button.hpp"
+#include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {
@@ -54,18 +55,8 @@ public:
     const char* class_name() const override { return "drive"; }
 };
 
-std::string cue_objects() {
-    std::string s;
-    for (int i = 1; i <= 10; ++i) {
-        std::string n = std::to_string(i);
-        s += R"({"name": "greet)" + n + R"(", "audio": {}}, {"name": "task)" + n + R"(", "audio": {}}, )";
-        s += R"({"name": "pr)" + n + R"(", "particles": {}}, )";
-    }
-    return s;
-}
-
 std::string scene_json(const char* script) {
-    return R"({"objects": [)" + cue_objects() + R"(
+    return R"({"objects": [)" + test::cue_objects() + R"(
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5}},
   {"name": "stage", "behaviours": [{"class": ")" + script + R"("}]},
   {"name": "particles", "behaviours": [{"class": "sounding"}]},

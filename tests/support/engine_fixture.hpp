@@ -66,4 +66,11 @@ private:
     std::string fixture_engine_dir_;
 };
 
+// Each coordinate of `a` within `tol` of `b`'s.
+inline void expect_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
 }  // namespace sc::test

@@ -62,7 +62,7 @@ protected:
         EXPECT_NEAR(q.b, B, 8) << "r " << q.r << " g " << q.g;    \
     } while (0)
 
-const char* kShapes = R"({"objects": [
+const char* kShapesScene = R"({"objects": [
   {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0, 0, 0, 1]}},
   {"name": "red", "position": [-4, 0], "sprite": {"size": [2, 2], "color": [2, 0, 0, 1], "order": 1}},
   {"name": "blue", "position": [-3.5, 0], "sprite": {"size": [1, 1], "color": [0, 0, 1, 1], "order": 5}},
@@ -74,7 +74,7 @@ const char* kShapes = R"({"objects": [
 ]})";
 
 TEST_F(RendererTest, ShapesLandAtTheirPlaceInSortingOrderWithColoursClamped) {
-    ASSERT_TRUE(load_fixture("shapes", kShapes));
+    ASSERT_TRUE(load_fixture("shapes", kShapesScene));
     draw();
     EXPECT_PX(at(-4.7f, 0.6f), 255, 0, 0);    // red, its stored 2 drawn as 1
     EXPECT_PX(at(-3.5f, 0), 0, 0, 255);       // blue in front of red
