@@ -54,16 +54,24 @@ protected:
 
     static GameOptions options() {
         namespace fs = std::filesystem;
-        static const std::string dir = [] {
+        // One copy for the process, removed when it ends.
+        struct Folder {
+            std::string path;
+            ~Folder() {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        };
+        static const Folder dir = [] {
             fs::path d = fs::temp_directory_path() / ("sitecrew-front-" + std::to_string(::getpid()));
             fs::create_directories(d / "scenes");
             for (const char* scene : {"mainmenu.json", "scene1.json"})
                 fs::copy_file(fs::path(SC_TEST_DIR) / ".." / "data" / "scenes" / scene, d / "scenes" / scene,
                               fs::copy_options::overwrite_existing);
-            return d.string();
+            return Folder{d.string()};
         }();
         GameOptions o;
-        o.data_dir = dir;
+        o.data_dir = dir.path;
         return o;
     }
 

@@ -12,8 +12,8 @@ A script NAME.sc may start with comment lines that say how to run it:
   #! after: OTHER.sc              first play OTHER.sc (beside this one) to its
                                  end on the same settings file, as a run of
                                  the game before this one
-  #! needs: scene3 scene4         scene files the script plays through; while
-                                 one is missing the test is skipped (exit 77)
+  #! needs: scene3 scene4         scene files the script plays through; a
+                                 missing one fails the test, naming it
   #! play: OTHER.sc              (anywhere in the script) the commands of
                                  another script of this folder run here, less
                                  its "#!" lines and its "set" commands (the
@@ -28,7 +28,6 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "scenes"
 
 
@@ -85,8 +84,8 @@ def main() -> int:
     window = "--window" in sys.argv[3:]
     missing = missing_scenes(script)
     if missing:
-        print(f"skipped: no scene file for {' '.join(missing)} yet")
-        return SKIP
+        print(f"no scene file for {' '.join(missing)} in {DATA}: the script cannot be played")
+        return 1
     args, want_exit, want_stderr, after = header(script)
     with tempfile.TemporaryDirectory() as tmp:
         settings = os.path.join(tmp, "settings.json")

@@ -19,6 +19,11 @@ inline constexpr float kFrame = 1.0f / 60;
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : registry(sc::game_registry()), engine(config(), log, settings, registry) {}
+    // The fixture scenes' folder goes with the test that wrote it.
+    ~EngineTest() override {
+        std::error_code ignored;
+        if (!fixture_engine_dir_.empty()) std::filesystem::remove_all(fixture_engine_dir_, ignored);
+    }
 
     static EngineConfig config() {
         EngineConfig c;
