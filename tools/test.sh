@@ -37,7 +37,9 @@ configure() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_TESTS=ON -DSC_WINDOW=ON -DSC_FUZZ=OFF "$@" >/dev/null
 }
-build() { cmake --build "$1" -j"$jobs"; }
+# Builds yield the processor to the tests running beside them (some of which
+# play in real time): the tests' waits are never the ones made longer.
+build() { nice -n 10 cmake --build "$1" -j"$jobs"; }
 # Every test but the real-time ones (the last stage); no tests found is a failure.
 check() { ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 300 --no-tests=error -LE realtime; }
 realtime() {
@@ -68,9 +70,9 @@ stage() {
 
 normal_build() { configure "$normal" -DSC_SANITIZE=OFF -DSC_BENCH=ON && build "$normal"; }
 asan_build() { configure "$asan" -DSC_SANITIZE=ON -DSC_BENCH=OFF && build "$asan"; }
-fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" tools/fuzz.sh 5000; }
-web_build() { BUILD_DIR="$web" tools/web.sh --build-only; }
-browser() { BUILD_DIR="$web" tools/web_test.sh; }
+fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/fuzz.sh 5000; }
+web_build() { BUILD_DIR="$web" JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
+browser() { BUILD_DIR="$web" JOBS="$jobs" tools/web_test.sh; }
 
 normal="$root/build" asan="$root/build-asan" web="$root/build-web"
 SECONDS=0
