@@ -368,10 +368,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         recorder = std::make_unique<sc::InputRecorder>(record_file, 1.0f / o.fps);
-        recorder->begin(game.engine, o.scene, o.seed);
-        record_file << "# settings at the start:";
-        for (auto& [k, v] : game.settings.values()) record_file << " " << k << "=" << v;
-        record_file << "\n";
+        std::string settings = "# settings at the start:";
+        for (auto& [k, v] : game.settings.values()) settings += " " + k + "=" + std::to_string(v);
+        recorder->begin(game.engine, o.scene, o.seed, settings + "\n");
         wo.fixed_step = 1.0f / o.fps;
         wo.before_step = [&](sc::Engine& e) { recorder->frame(e); };
     }

@@ -69,5 +69,27 @@ TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
     EXPECT_EQ(state(again), state(live)) << script.str();
 }
 
+// The window gives the game its size once it is open, after begin(): the
+// header gives the size of the first frame, and a resize is a screen line
+// in its place.
+TEST(InputRecorder, TheHeaderGivesTheWindowsSizeAndAResizeIsALine) {
+    Game live{GameOptions{}};
+    ASSERT_TRUE(live.engine.load_scene_now("demo"));
+    std::ostringstream script;
+    InputRecorder rec(script, 1.0f / 60);
+    rec.begin(live.engine, "demo", 1, "# a note\n");
+    live.engine.set_screen_size(1280, 720);
+    rec.frame(live.engine);
+    live.engine.step(1.0f / 60);
+    live.engine.set_screen_size(1000, 700);
+    live.engine.input().press({500, 350});
+    rec.frame(live.engine);
+    live.engine.step(1.0f / 60);
+    rec.finish();
+    EXPECT_EQ(script.str().rfind("#! args: --scene demo --seed 1 --screen 1280x720 --fps 60\n", 0), 0u) << script.str();
+    EXPECT_NE(script.str().find("# a note\nwait 0.016666668\nscreen 1000x700\npress 0 0\n"), std::string::npos)
+        << script.str();
+}
+
 }  // namespace
 }  // namespace sc::test
