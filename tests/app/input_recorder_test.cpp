@@ -7,16 +7,10 @@
 #include "app/automation.hpp"
 #include "app/game.hpp"
 #include "app/input_recorder.hpp"
+#include "support/replay.hpp"
 
 namespace sc::test {
 namespace {
-
-std::string state(Game& g) {
-    std::string s;
-    for (auto& o : g.engine.objects()) s += Automation::dump(g.engine, *o) + "\n";
-    for (auto& l : g.engine.log().lines()) s += l + "\n";
-    return s;
-}
 
 TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
     constexpr float kStep = 1.0f / 60;
@@ -59,14 +53,7 @@ TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
     rec.finish();
 
     EXPECT_NE(script.str().find("release 4.2"), std::string::npos) << script.str();
-    Game again{GameOptions{}};
-    ASSERT_TRUE(again.engine.load_scene_now("demo"));
-    std::ostringstream out, err;
-    Automation driver(again.engine, out, err, kStep);
-    std::istringstream replay(script.str());
-    ASSERT_EQ(driver.run(replay), 0) << err.str() << script.str();
-    EXPECT_EQ(again.engine.time().frame, live.engine.time().frame);
-    EXPECT_EQ(state(again), state(live)) << script.str();
+    expect_replays(live, "demo", script.str(), kStep);
 }
 
 // The window gives the game its size once it is open, after begin(): the

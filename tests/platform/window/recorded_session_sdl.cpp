@@ -10,22 +10,15 @@
 #include <sstream>
 #include <vector>
 
-#include "app/automation.hpp"
 #include "app/game.hpp"
 #include "app/input_recorder.hpp"
 #include "platform/window/window_input.hpp"
+#include "support/replay.hpp"
 
 namespace sc {
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-
-std::string state(Game& g) {
-    std::string s;
-    for (auto& o : g.engine.objects()) s += Automation::dump(g.engine, *o) + "\n";
-    for (auto& l : g.engine.log().lines()) s += l + "\n";
-    return s;
-}
 
 int count(Game& g, const std::string& line) {
     int n = 0;
@@ -158,14 +151,7 @@ TEST_F(RecordedSession, EventsInOneFrameAreHandledAndRecordedInTheirOrder) {
     EXPECT_EQ(count(live, "enter box"), 1);
     EXPECT_EQ(count(live, "back"), 1);
 
-    Game again{GameOptions{}};
-    ASSERT_TRUE(again.engine.load_scene_now("demo"));
-    std::ostringstream out, err;
-    Automation driver(again.engine, out, err, kStep);
-    std::istringstream replay(script.str());
-    ASSERT_EQ(driver.run(replay), 0) << err.str() << script.str();
-    EXPECT_EQ(again.engine.time().frame, live.engine.time().frame);
-    EXPECT_EQ(state(again), state(live)) << script.str();
+    test::expect_replays(live, "demo", script.str(), kStep);
 }
 
 }  // namespace
