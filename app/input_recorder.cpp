@@ -62,7 +62,7 @@ void InputRecorder::line(const std::string& text) {
 
 void InputRecorder::frame(Engine& engine) {
     header(engine.screen_width(), engine.screen_height());
-    if (engine.screen_width() != width_ || engine.screen_height() != height_) {
+    if (header_written_ && (engine.screen_width() != width_ || engine.screen_height() != height_)) {
         width_ = engine.screen_width();
         height_ = engine.screen_height();
         line("screen " + std::to_string(width_) + "x" + std::to_string(height_));

@@ -148,7 +148,8 @@ Routine SpriteButton::press(int finger) {
     raise(ButtonDownEvent);
 
     // Each frame: follow the pointer on and off the button until it is let
-    // go; the release counts where the pointer was at the last test.
+    // go; the release counts where the pointer was at the last test, and
+    // where it came up when that is off the button.
     for (;;) {
         co_await next_frame();
         watch();
