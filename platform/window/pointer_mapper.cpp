@@ -36,12 +36,17 @@ bool PointerMapper::apply(Input& in, const Change& c) {
         // Not in the frame of a release: the game would see the release last.
         if (in.pointer_up || in.back_released) return false;
         in.press(c.at);
+        if (c.touch >= 0) in.touches.push_back({c.touch, c.at, TouchPhase::Began});
         return true;
     case Change::Move:
         if (c.at == in.pointer) return true;
         if (in.pointer_down || in.pointer_up || in.back_released) return false;
         in.move(c.at);
         moved_ = moved_ || in.pointer_held;
+        if (Touch* t = c.touch >= 0 ? touch_of(in, c.touch) : nullptr) {
+            t->position = c.at;
+            t->phase = TouchPhase::Moved;
+        }
         return true;
     case Change::Release:
         // Its move came just before it: the release lands where the pointer is.
@@ -85,34 +90,42 @@ void PointerMapper::mouse_up(Input& in, float x, float y, int button) {
 
 int PointerMapper::free_index(const Input& in) const {
     for (int i = 0;; ++i) {
-        bool used = std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.finger == i; });
+        bool used = std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.finger == i; }) ||
+                    std::any_of(waiting_.begin(), waiting_.end(), [&](const Change& c) { return c.touch == i; });
         for (auto& [id, index] : fingers_) used = used || index == i;
         if (!used) return i;
     }
 }
 
+// The primary finger's touch begins, moves and ends with the pointer, so
+// that what follows the touch sees what follows the pointer; other fingers'
+// touches change as their events come.
 void PointerMapper::finger_down(Input& in, int64_t id, float x, float y) {
     if (fingers_.count(id)) return;
     Vec2 at = view_.to_engine(x, y);
     int index = free_index(in);
     fingers_[id] = index;
-    in.touches.push_back({index, at, TouchPhase::Began});
     if (primary_ == Primary::None) {
         primary_ = Primary::Finger;
         primary_finger_ = id;
-        send(in, {Change::Press, at});
+        send(in, {Change::Press, at, index});
+        return;
     }
+    in.touches.push_back({index, at, TouchPhase::Began});
 }
 
 void PointerMapper::finger_move(Input& in, int64_t id, float x, float y) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     Vec2 at = view_.to_engine(x, y);
+    if (primary_ == Primary::Finger && primary_finger_ == id) {
+        send(in, {Change::Move, at, it->second});
+        return;
+    }
     if (Touch* t = touch_of(in, it->second)) {
         t->position = at;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     }
-    if (primary_ == Primary::Finger && primary_finger_ == id) send(in, {Change::Move, at});
 }
 
 void PointerMapper::finger_up(Input& in, int64_t id, float x, float y, bool cancelled) {
@@ -121,16 +134,15 @@ void PointerMapper::finger_up(Input& in, int64_t id, float x, float y, bool canc
     int index = it->second;
     fingers_.erase(it);
     Vec2 at = view_.to_engine(x, y);
-    Touch* t = touch_of(in, index);
-    if (t) t->position = at;
     if (primary_ == Primary::Finger && primary_finger_ == id) {
-        // Its touch ends with the pointer's release, whenever that lands.
         primary_ = Primary::None;
-        send(in, {Change::Move, at});
+        send(in, {Change::Move, at, index});
         send(in, {Change::Release, at, index, cancelled});
         return;
     }
+    Touch* t = touch_of(in, index);
     if (!t) return;
+    t->position = at;
     if (t->phase == TouchPhase::Began) endings_.push_back({index, cancelled});   // seen beginning first
     else t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
 }
@@ -140,7 +152,7 @@ void PointerMapper::back_key(Input& in) { send(in, {Change::Back, {}}); }
 void PointerMapper::release_all(Input& in) {
     for (auto& [id, index] : fingers_) end_touch(in, index, true);
     for (const Change& c : waiting_)
-        if (c.touch >= 0) end_touch(in, c.touch, true);
+        if (c.touch >= 0) end_touch(in, c.touch, true);   // those not begun yet are not there
     for (const Ending& e : endings_) end_touch(in, e.touch, true);
     fingers_.clear();
     endings_.clear();

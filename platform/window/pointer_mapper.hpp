@@ -22,9 +22,11 @@
 // at most one of a press, moves, a release or the back key, and a recording
 // of frames replays as it was played.
 //
-// A touch's number is free again only once its ended touch has gone from
-// the input, so a finger that goes down as another comes up is never taken
-// for it.
+// The primary finger's touch begins, moves and ends with the pointer (what
+// follows the touch sees what follows the pointer); other fingers' touches
+// change as their events come. A touch's number is free again only once
+// its ended touch has gone from the input, so a finger that goes down as
+// another comes up is never taken for it.
 
 #include <cstdint>
 #include <deque>
@@ -64,7 +66,7 @@ private:
     struct Change {
         enum Kind { Press, Move, Release, Back } kind;
         Vec2 at;
-        int touch = -1;          // a release: the touch that ends with it
+        int touch = -1;          // the primary finger's touch, which changes with it
         bool cancelled = false;
     };
     struct Ending {

@@ -116,20 +116,24 @@ TEST_F(PointerMapperTest, AReleaseAndTheNextPressInOneFrameComeInTheirOrder) {
         EXPECT_FALSE(in.pointer_down);
         EXPECT_EQ(in.pointer, (Vec2{150, 930})) << "released where it came up";
         if (finger) {
-            ASSERT_EQ(in.touches.size(), 3u);
+            ASSERT_EQ(in.touches.size(), 1u) << "the next fingers' touches begin with their presses";
             EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
-            EXPECT_EQ(in.touches[1].finger, 1) << "not the number of the touch that ends";
-            EXPECT_EQ(in.touches[2].finger, 2);
         }
         struct Frame {
             bool down, up;
             float x;
+            int touch;   // the number of the primary finger's touch
         };
-        for (Frame f : {Frame{true, false, 450}, Frame{false, true, 450}, Frame{true, false, 750}}) {
+        for (Frame f : {Frame{true, false, 450, 1}, Frame{false, true, 450, 1}, Frame{true, false, 750, 2}}) {
             next_frame();
             EXPECT_EQ(in.pointer_down, f.down);
             EXPECT_EQ(in.pointer_up, f.up);
             EXPECT_EQ(in.pointer.x, f.x);
+            if (finger) {
+                ASSERT_EQ(in.touches.size(), 1u);
+                EXPECT_EQ(in.touches[0].finger, f.touch) << "not the number of a touch that ends";
+                EXPECT_EQ(in.touches[0].phase, f.down ? TouchPhase::Began : TouchPhase::Ended);
+            }
         }
         next_frame();
         EXPECT_TRUE(in.pointer_held);
