@@ -58,6 +58,7 @@ const char* boolean(bool b) { return b ? "true" : "false"; }
 constexpr float kMaxSeconds = 86400;      // a day of game time
 constexpr float kMaxCoordinate = 1e6f;    // world units either way
 constexpr long kMaxRepeat = 1000000;
+constexpr size_t kMaxDepth = 100;   // repeat blocks inside one another
 
 // Well-formed UTF-8 (no overlong forms, no surrogates), as a settings key must be.
 bool utf8(const std::string& s) {
@@ -99,7 +100,6 @@ Automation::~Automation() {
 
 void Automation::watch_log_from(size_t line) {
     log_mark_ = line;
-    catch_up_end_ = engine_.log().lines().size();
 }
 
 bool Automation::fail(const std::string& message) {
@@ -406,7 +406,9 @@ bool Automation::wait_log(const Line& l) {
         if (n++ >= limit) return fail("wait-log \"" + text + "\": not written within " + num(max) + " s");
         frame();
     }
-    log_mark_ = found < catch_up_end_ ? found + 1 : engine_.log().lines().size();
+    // The next wait-log looks from just after this line: one written in the
+    // same frame, or by a side effect before that wait begins, is found.
+    log_mark_ = found + 1;
     return true;
 }
 
@@ -574,27 +576,43 @@ bool Automation::closes_block(const std::string& line) {
     return w.size() == 1 && w[0] == "end";
 }
 
-// Runs lines [begin, end), each repeat block its count of times.
-bool Automation::run_lines(const std::vector<Numbered>& lines, size_t begin, size_t end) {
-    for (size_t k = begin; k < end && !quit_; ++k) {
-        line_no_ = lines[k].no;
-        long count = 0;
-        if (!opens_block(lines[k].text, &count)) {
-            if (!command(lines[k].text)) return false;
-            continue;
+// Runs a block read whole (its repeat line first, its end last), each
+// repeat its count of times, on a stack of passes rather than by recursion.
+bool Automation::run_block(const std::vector<Numbered>& lines) {
+    struct Pass {
+        size_t open;   // the block's repeat line
+        long left;     // passes still to run after this one
+    };
+    std::vector<Pass> passes;
+    auto spend = [&] {
+        if (++block_lines_ <= line_budget) return true;
+        return fail("repeat blocks ran past " + std::to_string(line_budget) + " lines (each pass of a block counts one)");
+    };
+    for (size_t k = 0; k < lines.size() && !quit_;) {
+        const Numbered& l = lines[k];
+        line_no_ = l.no;
+        if (l.kind == Numbered::Line) {
+            if (!spend() || !command(l.text)) return false;
+            ++k;
+        } else if (l.kind == Numbered::Open) {
+            if (l.count < 0 || l.count > kMaxRepeat)
+                return fail("usage: repeat N, N a whole number from 0 to " + std::to_string(kMaxRepeat) + " (in \"" +
+                            l.text + "\")");
+            if (l.count == 0) {
+                k = l.match + 1;
+                continue;
+            }
+            if (!spend()) return false;
+            passes.push_back({k, l.count - 1});
+            ++k;
+        } else if (passes.back().left > 0) {
+            --passes.back().left;
+            if (!spend()) return false;
+            k = passes.back().open + 1;
+        } else {
+            passes.pop_back();
+            ++k;
         }
-        if (count < 0 || count > kMaxRepeat)
-            return fail("usage: repeat N, N a whole number from 0 to " + std::to_string(kMaxRepeat) + " (in \"" +
-                        lines[k].text + "\")");
-        size_t close = k + 1;
-        for (int depth = 1; close < end; ++close) {
-            if (opens_block(lines[close].text)) ++depth;
-            else if (closes_block(lines[close].text) && --depth == 0) break;
-        }
-        if (close >= end) return fail("repeat without end");
-        for (long r = 0; r < count && !quit_; ++r)
-            if (!run_lines(lines, k + 1, close)) return false;
-        k = close;
     }
     return true;
 }
@@ -603,32 +621,48 @@ int Automation::run(std::istream& script) {
     // Lines run as they are read; a repeat block is read to its end first.
     std::string line;
     line_no_ = 0;
+    block_lines_ = 0;
     auto skip_bom = [&] {
         if (line_no_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     };
     while (!quit_ && std::getline(script, line)) {
         ++line_no_;
         skip_bom();
-        if (!opens_block(line)) {
+        long count = 0;
+        if (!opens_block(line, &count)) {
             if (!command(line)) return 1;
             if (over_budget_) return fail("past the frame budget of " + std::to_string(frame_budget)), 1;
             continue;
         }
-        std::vector<Numbered> block{{line_no_, line}};
+        // The block's lines, each repeat knowing its end; blank and comment
+        // lines are left out.
+        std::vector<Numbered> block{{line_no_, line, Numbered::Open, count, 0}};
+        std::vector<size_t> open{0};
         int first = line_no_;
-        for (int depth = 1; depth > 0;) {
+        while (!open.empty()) {
             if (!std::getline(script, line)) {
                 line_no_ = first;
                 fail("repeat without end");
                 return 1;
             }
             ++line_no_;
-            block.push_back({line_no_, line});
-            if (opens_block(line)) ++depth;
-            else if (closes_block(line)) --depth;
+            if (opens_block(line, &count)) {
+                if (open.size() >= kMaxDepth) {
+                    fail("repeat blocks nest at most " + std::to_string(kMaxDepth) + " deep");
+                    return 1;
+                }
+                open.push_back(block.size());
+                block.push_back({line_no_, line, Numbered::Open, count, 0});
+            } else if (closes_block(line)) {
+                block[open.back()].match = block.size();
+                open.pop_back();
+                block.push_back({line_no_, line, Numbered::Close, 0, 0});
+            } else if (!split(line.substr(0, line.find('#'))).empty()) {
+                block.push_back({line_no_, line, Numbered::Line, 0, 0});
+            }
         }
         int last = line_no_;
-        if (!run_lines(block, 0, block.size())) return 1;
+        if (!run_block(block)) return 1;
         if (over_budget_) return fail("past the frame budget of " + std::to_string(frame_budget)), 1;
         line_no_ = last;
     }

@@ -13,14 +13,19 @@
 //   drag TARGET1 TARGET2 [S]  press on TARGET1, glide to TARGET2 over S (default 0.5), release
 //   carry ITEM PART TARGET [S]  press on ITEM, glide so that PART (which moves with ITEM)
 //                           ends on TARGET over S (default 0.5), release
-//   repeat N ... end        run the lines between N times (blocks nest)
+//   repeat N ... end        run the lines between N times, N from 0 to 1000000 (blocks
+//                           nest, at most 100 deep; a run's blocks run at most 10,000,000
+//                           lines in all, each pass of a block counting one: line_budget)
 //   key back                the back key pressed and released (one frame)
-//   wait-log TEXT [MAX]     run until a debug line equal to TEXT has been written since the
-//                           previous wait-log ended (or the start); TEXT may be "quoted"
+//   wait-log TEXT [MAX]     run until a debug line equal to TEXT has been written after the
+//                           line the previous wait-log found (or since the start), also one
+//                           written before this wait began; TEXT may be "quoted"
 //   wait-scene NAME [MAX]   run until NAME is the loaded scene
 //   dump NAME               one line of JSON with the object's state (NAME may hold spaces)
 //   get KEY / set KEY VALUE read or write an integer setting
-//   shot FILE               save the current frame as a PNG (needs a frame capture)
+//   shot FILE               save the current frame as a PNG (needs a frame capture; the
+//                           picture is 720 high, and a screen shape wider than 8192 at
+//                           that height is refused)
 //   screen WxH              the screen's size from now on (its shape sets the view)
 //   check-offscreen NAME... fail unless nothing of each object shows in any view of the
 //                           camera where it stands now, from 4:3 to 21:9 (platform/view.hpp)
@@ -58,6 +63,9 @@ public:
     // Frames a run may take before it fails (-1: no limit), for tools that
     // feed it scripts they did not write.
     long frame_budget = -1;
+    // Lines a run's repeat blocks may run in all, each pass of a block
+    // counting one as well; past it the run fails.
+    long line_budget = 10000000;
 
     // Runs every line of the script; 0 when it finished (or the game quit), 1 on an error.
     int run(std::istream& script);
@@ -85,9 +93,14 @@ public:
     };
 
 private:
+    // A line of a repeat block as read: a command, a repeat (its count, -1
+    // when not a whole number, and the index of its end) or an end.
     struct Numbered {
         int no;
         std::string text;
+        enum Kind { Line, Open, Close } kind = Line;
+        long count = 0;
+        size_t match = 0;
     };
 
     void frame();
@@ -96,7 +109,7 @@ private:
     bool target(const std::vector<std::string>& words, size_t& i, Vec2& screen);
     bool seconds_at(const Line& l, size_t i, float def, float& out);
     bool fail(const std::string& message);
-    bool run_lines(const std::vector<Numbered>& lines, size_t begin, size_t end);
+    bool run_block(const std::vector<Numbered>& lines);
     static bool opens_block(const std::string& line, long* count = nullptr);
     static bool closes_block(const std::string& line);
 
@@ -128,10 +141,10 @@ private:
     float step_;
     bool quit_ = false;
     size_t log_mark_ = 0;     // wait-log looks at lines from here on
-    size_t catch_up_end_ = 0; // lines before this were written before the script
     uint64_t sounds_seen_ = 0; // the engine's own sounds up to this number have been written
     int line_no_ = 0;
     long frames_run_ = 0;
+    long block_lines_ = 0;
     bool over_budget_ = false;
     int sink_ = 0;
     int scene_listener_ = 0;

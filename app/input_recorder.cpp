@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 namespace sc {
 
@@ -24,10 +25,24 @@ InputRecorder::InputRecorder(std::ostream& out, float frame_step) : out_(out), s
 
 InputRecorder::~InputRecorder() { finish(); }
 
-void InputRecorder::begin(const Engine& engine, const std::string& scene, uint64_t seed) {
-    out_ << "#! args: --scene " << scene << " --seed " << seed << " --screen " << engine.screen_width() << "x"
-         << engine.screen_height() << " --fps " << fps() << "\n"
-         << "# recorded in the window, one command a frame of input; replay it with the same settings\n";
+void InputRecorder::begin(const Engine& engine, const std::string& scene, uint64_t seed, std::string notes) {
+    scene_ = scene;
+    seed_ = seed;
+    notes_ = std::move(notes);
+    width_ = engine.screen_width();
+    height_ = engine.screen_height();
+    begun_ = true;
+}
+
+void InputRecorder::header(int width, int height) {
+    if (header_written_ || !begun_) return;
+    header_written_ = true;
+    width_ = width;
+    height_ = height;
+    out_ << "#! args: --scene " << scene_ << " --seed " << seed_ << " --screen " << width << "x" << height
+         << " --fps " << fps() << "\n"
+         << "# recorded in the window, one command a frame of input; replay it with the same settings\n"
+         << notes_;
     out_.flush();
 }
 
@@ -46,6 +61,12 @@ void InputRecorder::line(const std::string& text) {
 }
 
 void InputRecorder::frame(Engine& engine) {
+    header(engine.screen_width(), engine.screen_height());
+    if (header_written_ && (engine.screen_width() != width_ || engine.screen_height() != height_)) {
+        width_ = engine.screen_width();
+        height_ = engine.screen_height();
+        line("screen " + std::to_string(width_) + "x" + std::to_string(height_));
+    }
     const Input& in = engine.input();
     bool moved = in.pointer.x != last_pointer_.x || in.pointer.y != last_pointer_.y;
     if (in.pointer_down) {
@@ -69,6 +90,7 @@ void InputRecorder::frame(Engine& engine) {
 }
 
 void InputRecorder::finish() {
+    header(width_, height_);
     if (idle_ > 0) line("# the end");
     out_.flush();
 }

@@ -1,7 +1,9 @@
 // sitecrew: the game. In a window by default; with --headless it runs on the
 // fixed clock, driven by an automation script (see app/automation.hpp).
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/automation.hpp"
 #include "app/game.hpp"
@@ -150,6 +155,42 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// A --record file may be made or replaced; a folder, a pipe or a device is
+// refused (writing would fail, or wait forever for a reader).
+bool record_path_ok(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;   // what is missing is made
+    const char* what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : "not a regular file";
+    std::cerr << "sitecrew: --record " << path << ": " << what << "; give the name of a file to write\n";
+    return false;
+}
+
+// The monkey's own record when none is given: a new file in the temporary
+// folder, made afresh (never an existing file or a link followed); empty
+// with a message when none can be made.
+std::string new_monkey_record(const Options& o) {
+    std::string scene = o.scene;
+    for (char& c : scene)
+        if (c == '/') c = '_';
+    std::string path;
+    try {
+        path = (std::filesystem::temp_directory_path() /
+                ("sitecrew-monkey-" + scene + "-" + std::to_string(o.seed) + "-XXXXXX.sc"))
+                   .string();
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "sitecrew: no temporary folder for the monkey's record (" << e.what() << "); give --record FILE\n";
+        return {};
+    }
+    int fd = ::mkstemps(path.data(), 3);
+    if (fd < 0) {
+        std::cerr << "sitecrew: cannot make the monkey's record " << path << ": " << std::strerror(errno)
+                  << "; give --record FILE\n";
+        return {};
+    }
+    ::close(fd);
+    return path;
+}
+
 // The monkey's events, then the script (if any) from where they left the game.
 int run_monkey(const sc::GameOptions& go, const Options& o) {
     sc::MonkeyOptions mo;
@@ -159,14 +200,13 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     mo.frame_step = 1.0f / o.fps;
     mo.screen_w = o.screen_w;
     mo.screen_h = o.screen_h;
-    mo.script_path = o.record.empty() ? (std::filesystem::temp_directory_path() /
-                                         ("sitecrew-monkey-" + o.scene + "-" + std::to_string(o.seed) + ".sc"))
-                                            .string()
-                                      : o.record;
+    mo.script_path = o.record.empty() ? new_monkey_record(o) : o.record;
+    if (mo.script_path.empty()) return 1;
     sc::Monkey monkey(go, mo, std::cerr);
     if (!monkey.run()) return 1;
     std::cerr << "monkey: " << o.monkey << " events from scene " << o.scene << " (seed " << o.seed
               << "), no fault\n";
+    if (o.record.empty()) std::cerr << "monkey: the commands of its last start are in " << mo.script_path << "\n";
     if (o.script.empty()) return 0;
     std::ifstream in(o.script);
     if (!in) {
@@ -294,6 +334,7 @@ int main(int argc, char** argv) {
     // Headless runs and scripts are tests and tools: they touch the family's progress only when told to.
     const bool tool = o.headless || !o.script.empty();
     go.settings_path = !o.settings.empty() ? o.settings : tool ? std::string() : sc::Settings::default_path();
+    if (!o.record.empty() && !record_path_ok(o.record)) return 1;
     if (o.monkey) return run_monkey(go, o);
     sc::Game game(go);
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
@@ -327,10 +368,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         recorder = std::make_unique<sc::InputRecorder>(record_file, 1.0f / o.fps);
-        recorder->begin(game.engine, o.scene, o.seed);
-        record_file << "# settings at the start:";
-        for (auto& [k, v] : game.settings.values()) record_file << " " << k << "=" << v;
-        record_file << "\n";
+        std::string settings = "# settings at the start:";
+        for (auto& [k, v] : game.settings.values()) settings += " " + k + "=" + std::to_string(v);
+        recorder->begin(game.engine, o.scene, o.seed, settings + "\n");
         wo.fixed_step = 1.0f / o.fps;
         wo.before_step = [&](sc::Engine& e) { recorder->frame(e); };
     }

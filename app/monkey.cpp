@@ -1,5 +1,6 @@
 #include "app/monkey.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -130,6 +131,10 @@ bool Monkey::start() {
     if (!options_.script_path.empty()) {
         impl_->script.close();
         impl_->script.open(options_.script_path, std::ios::trunc);
+        if (!impl_->script) {
+            err_ << "monkey: cannot write " << options_.script_path << ": " << std::strerror(errno) << "\n";
+            return false;
+        }
         impl_->script << "#! args: --scene " << options_.scene << " --seed " << options_.seed << "\n"
                       << "# monkey: seed " << options_.seed << ", start " << starts_ << " of scene "
                       << options_.scene << "\n";

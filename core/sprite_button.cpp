@@ -125,23 +125,43 @@ Routine SpriteButton::press(int finger) {
     const bool scales = targetScale != 1.0f;
     auto now = [this] { return engine().time().real_time; };
 
+    // The pointer is watched every frame, also while the scale changes, so
+    // that the release is seen where it came up.
+    bool let_go = false;
+    std::optional<Vec2> up_at;
+    auto watch = [&] {
+        if (let_go) return;
+        PointerNow p = pointer_of(finger);
+        if (p.at && p.held) return;
+        let_go = true;
+        up_at = p.at;
+    };
+
     if (scales)
-        for (float t0 = now(); !scale_step(base, 1, targetScale, t0);) co_await next_frame();
+        for (float t0 = now(); !scale_step(base, 1, targetScale, t0);) {
+            co_await next_frame();
+            watch();
+        }
     play(buttonDownSound);
     show_sprite(buttonDownSpriteId);
     invoke_target(TouchDown);
     raise(ButtonDownEvent);
 
     // Each frame: follow the pointer on and off the button until it is let
-    // go; the release counts where the pointer was at the last test.
+    // go; the release counts where the pointer was at the last test, and
+    // where it came up when that is off the button.
     for (;;) {
         co_await next_frame();
+        watch();
+        if (let_go) break;
         PointerNow p = pointer_of(finger);
-        if (!p.at || !p.held) break;
         bool on = hit(*p.at, false);
         if (on && !over) {
             if (scales)
-                for (float t0 = now(); !scale_step(base, 1, targetScale, t0);) co_await next_frame();
+                for (float t0 = now(); !scale_step(base, 1, targetScale, t0);) {
+                    co_await next_frame();
+                    watch();
+                }
             play(buttonDownSound);
             show_sprite(buttonDownSpriteId);
             raise(ButtonDownEvent);
@@ -150,7 +170,10 @@ Routine SpriteButton::press(int finger) {
             raise(ButtonAutoFireEvent);
         } else if (over) {
             if (scales) {
-                for (float t0 = now(); !scale_step(base, targetScale, 1, t0);) co_await next_frame();
+                for (float t0 = now(); !scale_step(base, targetScale, 1, t0);) {
+                    co_await next_frame();
+                    watch();
+                }
                 // Back at rest: the press no longer counts as held, although
                 // the pointer is still followed (tracking_ keeps a second
                 // press from starting meanwhile).
@@ -164,6 +187,15 @@ Routine SpriteButton::press(int finger) {
         }
     }
 
+    // A release that comes up off the button presses nothing: it leaves it.
+    if (over && up_at && !hit(*up_at, false)) {
+        if (scales)
+            for (float t0 = now(); !scale_step(base, targetScale, 1, t0);) co_await next_frame();
+        play(buttonUpSound);
+        show_sprite(buttonUpSpriteId);
+        raise(ButtonUpEvent);
+        over = false;
+    }
     if (!over) {
         buttonDown = false;
         tracking_ = false;

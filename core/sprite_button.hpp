@@ -1,7 +1,8 @@
 #pragma once
 // The sprite toolkit's button: a tappable sprite that scales while held,
 // swaps sprites, plays its sounds and invokes operations by name on a target
-// object (TouchDown on press, TouchUp on a release over the button).
+// object (TouchDown on press, TouchUp on a release over the button: one
+// that comes up off it, even in the frame it left, invokes nothing).
 // Disabling the component makes it start no new press.
 
 #include <functional>

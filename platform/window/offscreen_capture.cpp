@@ -74,8 +74,18 @@ OffscreenCapture::~OffscreenCapture() {
 void OffscreenCapture::draw(Engine& engine) {
     context_->make_current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    // The picture takes the engine's screen shape at the asked height.
-    int w = std::max(1, int(std::lround(double(base_height_) * engine.screen_width() / engine.screen_height())));
+    // The picture takes the engine's screen shape at the asked height; a
+    // shape too wide for that is refused rather than drawn.
+    double wide = std::max(1.0, std::round(double(base_height_) * engine.screen_width() / engine.screen_height()));
+    if (wide > kMaxWidth) {
+        error_ = "the screen's shape (" + std::to_string(engine.screen_width()) + "x" +
+                 std::to_string(engine.screen_height()) + ") asks for a picture " + std::to_string(long(wide)) +
+                 " pixels wide at " + std::to_string(base_height_) + " high; at most " + std::to_string(kMaxWidth);
+        drawn_ = false;
+        return;
+    }
+    error_.clear();
+    int w = int(wide);
     if (w != width_ || base_height_ != height_) {
         width_ = w;
         height_ = base_height_;
@@ -99,7 +109,7 @@ Image OffscreenCapture::image() {
 bool OffscreenCapture::save_png(const std::string& path, std::string* error) {
     Image img = image();
     if (img.empty()) {
-        if (error) *error = "nothing drawn yet";
+        if (error) *error = error_.empty() ? "nothing drawn yet" : error_;
         return false;
     }
     return img.save_png(path, error);

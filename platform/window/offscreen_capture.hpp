@@ -2,7 +2,8 @@
 // Frames drawn into an off-screen framebuffer of a hidden GL ES context (SDL's
 // "offscreen" driver when no other is asked for): the screenshots of
 // headless runs, and the renderer's own tests. Each picture has the
-// engine's screen shape, as high as the options ask.
+// engine's screen shape, as high as the options ask, and at most kMaxWidth
+// pixels wide (a wider shape draws nothing, and saving says why).
 
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ public:
     // nullptr, with a message in `error`, when no GL ES 3.0 context can be had.
     static std::unique_ptr<OffscreenCapture> create(const WindowOptions& options, std::string* error);
     ~OffscreenCapture() override;
+
+    static constexpr int kMaxWidth = 8192;
 
     void draw(Engine& engine) override;
     bool save_png(const std::string& path, std::string* error) override;
@@ -39,6 +42,7 @@ private:
     int width_ = 0, height_ = 0;
     int base_height_ = 0;   // pictures are this high, as wide as the engine's screen shape asks
     bool drawn_ = false;
+    std::string error_;   // why the last frame was not drawn
 };
 
 }  // namespace sc

@@ -1,5 +1,7 @@
 #include "platform/window/pointer_mapper.hpp"
 
+#include <algorithm>
+
 namespace sc {
 
 namespace {
@@ -8,146 +10,156 @@ Touch* touch_of(Input& in, int finger) {
         if (t.finger == finger) return &t;
     return nullptr;
 }
+
+void end_touch(Input& in, int finger, bool cancelled) {
+    if (Touch* t = touch_of(in, finger)) t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+}
+
+uint32_t button_bit(int button) { return button >= 0 && button < 32 ? 1u << button : 1u << 31; }
 }  // namespace
 
 void PointerMapper::begin_frame(Input& in) {
     moved_ = false;
-    if (held_move_) {
-        // The move kept from the press's frame; a release kept with it waits one frame more.
-        in.move(*held_move_);
-        held_move_.reset();
-        moved_ = true;
-    }
-    if (mouse_up_pending_ && !moved_) {
-        mouse_up_pending_ = false;
-        primary_release(in);
-    }
-    for (auto it = fingers_.begin(); it != fingers_.end();) {
-        bool primary = primary_ == Primary::Finger && primary_finger_ == it->first;
-        if (!it->second.up_pending || (primary && moved_)) { ++it; continue; }
-        if (Touch* t = touch_of(in, it->second.index))
-            t->phase = it->second.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
-        if (primary_ == Primary::Finger && primary_finger_ == it->first) primary_release(in);
-        it = fingers_.erase(it);
-    }
+    while (!waiting_.empty() && apply(in, waiting_.front())) waiting_.pop_front();
+    for (const Ending& e : endings_) end_touch(in, e.touch, e.cancelled);
+    endings_.clear();
 }
 
-void PointerMapper::primary_release(Input& in) {
-    in.release();
-    primary_ = Primary::None;
-    held_move_.reset();
+void PointerMapper::send(Input& in, const Change& c) {
+    if (waiting_.empty() && apply(in, c)) return;
+    waiting_.push_back(c);
 }
 
-void PointerMapper::primary_move(Input& in, Vec2 at) {
-    if (held_move_ || (in.pointer_down && at != in.pointer)) {
-        held_move_ = at;
-    } else if (at != in.pointer) {
-        in.move(at);
-        moved_ = true;
+bool PointerMapper::apply(Input& in, const Change& c) {
+    switch (c.kind) {
+    case Change::Press:
+        // Not in the frame of a release: the game would see the release last.
+        if (in.pointer_up || in.back_released) return false;
+        in.press(c.at);
+        if (c.touch >= 0) in.touches.push_back({c.touch, c.at, TouchPhase::Began});
+        return true;
+    case Change::Move:
+        if (c.at == in.pointer) return true;
+        if (in.pointer_down || in.pointer_up || in.back_released) return false;
+        in.move(c.at);
+        moved_ = moved_ || in.pointer_held;
+        if (Touch* t = c.touch >= 0 ? touch_of(in, c.touch) : nullptr) {
+            t->position = c.at;
+            t->phase = TouchPhase::Moved;
+        }
+        return true;
+    case Change::Release:
+        // Its move came just before it: the release lands where the pointer is.
+        if (in.pointer_down || moved_ || in.back_released) return false;
+        in.release();
+        if (c.touch >= 0) end_touch(in, c.touch, c.cancelled);
+        return true;
+    case Change::Back:
+        if (in.pointer_down || in.pointer_up || moved_ || in.back_released) return false;
+        in.back_released = true;
+        return true;
     }
+    return true;
 }
-
-bool PointerMapper::release_waits(const Input& in, Vec2 at) const {
-    return held_move_ || moved_ || at != in.pointer;
-}
-
-namespace {
-uint32_t button_bit(int button) { return button >= 0 && button < 32 ? 1u << button : 1u << 31; }
-}  // namespace
 
 void PointerMapper::mouse_down(Input& in, float x, float y, int button) {
     if (primary_ == Primary::Mouse) {
-        // Another button joins the press (unless its release already came this frame).
-        if (!mouse_up_pending_) mouse_buttons_ |= button_bit(button);
+        mouse_buttons_ |= button_bit(button);   // another button joins the press
         return;
     }
     if (primary_ != Primary::None) return;
     primary_ = Primary::Mouse;
     mouse_buttons_ = button_bit(button);
-    in.press(view_.to_engine(x, y));
+    send(in, {Change::Press, view_.to_engine(x, y)});
 }
 
 void PointerMapper::mouse_move(Input& in, float x, float y) {
     if (primary_ == Primary::Finger) return;
-    if (primary_ == Primary::Mouse) primary_move(in, view_.to_engine(x, y));
-    else in.move(view_.to_engine(x, y));
+    send(in, {Change::Move, view_.to_engine(x, y)});
 }
 
 void PointerMapper::mouse_up(Input& in, float x, float y, int button) {
-    if (primary_ != Primary::Mouse || mouse_up_pending_) return;
+    if (primary_ != Primary::Mouse) return;
     mouse_buttons_ &= ~button_bit(button);
     Vec2 at = view_.to_engine(x, y);
-    bool wait = in.pointer_down || release_waits(in, at);
-    primary_move(in, at);
+    send(in, {Change::Move, at});
     if (mouse_buttons_) return;   // another button still holds the press
-    if (wait) mouse_up_pending_ = true;
-    else primary_release(in);
+    primary_ = Primary::None;
+    send(in, {Change::Release, at});
 }
 
-int PointerMapper::free_index() const {
+int PointerMapper::free_index(const Input& in) const {
     for (int i = 0;; ++i) {
-        bool used = false;
-        for (auto& [id, f] : fingers_) used = used || f.index == i;
+        bool used = std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.finger == i; }) ||
+                    std::any_of(waiting_.begin(), waiting_.end(), [&](const Change& c) { return c.touch == i; });
+        for (auto& [id, index] : fingers_) used = used || index == i;
         if (!used) return i;
     }
 }
 
+// The primary finger's touch begins, moves and ends with the pointer, so
+// that what follows the touch sees what follows the pointer; other fingers'
+// touches change as their events come.
 void PointerMapper::finger_down(Input& in, int64_t id, float x, float y) {
     if (fingers_.count(id)) return;
     Vec2 at = view_.to_engine(x, y);
-    int index = free_index();
-    fingers_[id] = {index};
-    // A finger whose last touch still shows as ending this frame gets a fresh entry.
-    std::erase_if(in.touches, [&](const Touch& t) { return t.finger == index; });
-    in.touches.push_back({index, at, TouchPhase::Began});
+    int index = free_index(in);
+    fingers_[id] = index;
     if (primary_ == Primary::None) {
         primary_ = Primary::Finger;
         primary_finger_ = id;
-        in.press(at);
+        send(in, {Change::Press, at, index});
+        return;
     }
+    in.touches.push_back({index, at, TouchPhase::Began});
 }
 
 void PointerMapper::finger_move(Input& in, int64_t id, float x, float y) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end() || it->second.up_pending) return;
+    if (it == fingers_.end()) return;
     Vec2 at = view_.to_engine(x, y);
-    if (Touch* t = touch_of(in, it->second.index)) {
+    if (primary_ == Primary::Finger && primary_finger_ == id) {
+        send(in, {Change::Move, at, it->second});
+        return;
+    }
+    if (Touch* t = touch_of(in, it->second)) {
         t->position = at;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     }
-    if (primary_ == Primary::Finger && primary_finger_ == id) primary_move(in, at);
 }
 
 void PointerMapper::finger_up(Input& in, int64_t id, float x, float y, bool cancelled) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end() || it->second.up_pending) return;
+    if (it == fingers_.end()) return;
+    int index = it->second;
+    fingers_.erase(it);
     Vec2 at = view_.to_engine(x, y);
-    Touch* t = touch_of(in, it->second.index);
-    if (t) t->position = at;
-    bool primary = primary_ == Primary::Finger && primary_finger_ == id;
-    bool wait = t && t->phase == TouchPhase::Began;
-    if (primary) {
-        wait = wait || release_waits(in, at);
-        primary_move(in, at);
-    }
-    if (wait) {
-        it->second.up_pending = true;
-        it->second.cancelled = cancelled;
+    if (primary_ == Primary::Finger && primary_finger_ == id) {
+        primary_ = Primary::None;
+        send(in, {Change::Move, at, index});
+        send(in, {Change::Release, at, index, cancelled});
         return;
     }
-    if (t) t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
-    if (primary) primary_release(in);
-    fingers_.erase(it);
+    Touch* t = touch_of(in, index);
+    if (!t) return;
+    t->position = at;
+    if (t->phase == TouchPhase::Began) endings_.push_back({index, cancelled});   // seen beginning first
+    else t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
 }
 
+void PointerMapper::back_key(Input& in) { send(in, {Change::Back, {}}); }
+
 void PointerMapper::release_all(Input& in) {
-    for (auto& [id, f] : fingers_)
-        if (Touch* t = touch_of(in, f.index)) t->phase = TouchPhase::Cancelled;
+    for (auto& [id, index] : fingers_) end_touch(in, index, true);
+    for (const Change& c : waiting_)
+        if (c.touch >= 0) end_touch(in, c.touch, true);   // those not begun yet are not there
+    for (const Ending& e : endings_) end_touch(in, e.touch, true);
     fingers_.clear();
-    mouse_up_pending_ = false;
+    endings_.clear();
+    std::erase_if(waiting_, [](const Change& c) { return c.kind != Change::Back; });
     mouse_buttons_ = 0;
-    held_move_.reset();
-    if (primary_ != Primary::None) primary_release(in);
+    primary_ = Primary::None;
+    if (in.pointer_held) in.release();
 }
 
 }  // namespace sc

@@ -53,7 +53,7 @@ WindowRequest WindowInput::handle(const SDL_Event& e, Input& in) {
         if (e.key.keysym.sym == SDLK_F12) r.screenshot = true;
         break;
     case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.back_released = true;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) mapper_.back_key(in);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID) mapper_.mouse_down(in, px(e.button.x), py(e.button.y), e.button.button);

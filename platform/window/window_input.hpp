@@ -8,7 +8,8 @@
 //   fingers                    touches (and the primary pointer when first);
 //                              fingers SDL makes from the mouse are dropped,
 //                              so that nothing counts twice
-//   Escape, AC Back (key up)   the back key
+//   Escape, AC Back (key up)   the back key (in its place among the pointer's
+//                              changes: see pointer_mapper.hpp)
 //   F11 / F12 (key down)       fullscreen / screenshot, not on key repeat
 //   quit, window close         quit
 //   hidden, minimised          hide (everything held is let go);

@@ -72,6 +72,54 @@ TEST_F(DriverTest, BlockErrorsNameTheirLine) {
     EXPECT_FALSE(driver.command("repeat 2"));
 }
 
+// Blocks run without recursion and within bounds: a nest too deep is
+// refused as it is read, and blocks that would run without end stop at the
+// line budget, each with its message.
+TEST_F(DriverTest, BlocksAreBoundedInDepthAndWork) {
+    auto nest = [](int depth, const std::string& inside) {
+        std::string s;
+        for (int k = 0; k < depth; ++k) s += "repeat 1\n";
+        s += inside;
+        for (int k = 0; k < depth; ++k) s += "end\n";
+        return s;
+    };
+    EXPECT_EQ(run(nest(100, "dump box\n")), 0) << err.str();
+    EXPECT_EQ(out.str().find("\"name\": \"box\""), out.str().rfind("\"name\": \"box\"")) << "run once";
+    struct Case {
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {nest(101, ""), "script:101: repeat blocks nest at most 100 deep"},
+        {nest(20000, ""), "script:101: repeat blocks nest at most 100 deep"},
+        {"repeat 1000000\nrepeat 1000000\nend\nend\n", "script:3: repeat blocks ran past 10000000 lines"},
+        {"repeat 1000000\n  repeat 1000000\n  # nothing\n  end\nend\n", "script:4: repeat blocks ran past"},
+    };
+    uint64_t f0 = game.engine.time().frame;
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), 1) << c.script.substr(0, 40);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script.substr(0, 40) << " gave: " << err.str();
+    }
+    EXPECT_EQ(game.engine.time().frame, f0);
+    // The budget counts a run's blocks together, afresh each run (the fuzzer sets a smaller one).
+    driver.line_budget = 1000;
+    err.str("");
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(run("repeat 200\nget a\nend\nrepeat 200\nget b\nend\n"), 0) << err.str();
+    EXPECT_EQ(run("repeat 300\nget a\nend\nrepeat 300\nget b\nend\n"), 1);
+    EXPECT_NE(err.str().find("repeat blocks ran past 1000 lines"), std::string::npos) << err.str();
+}
+
+// wait-log looks from just after the line the last wait-log found: a line
+// written later in the same frame, or by what ran before this wait, counts.
+TEST_F(DriverTest, WaitLogFindsALineWrittenBeforeTheWaitBegan) {
+    game.engine.log().write("first");
+    game.engine.log().write("second");
+    ASSERT_EQ(run("wait-log first 0.1\nwait-log second 0.1\n"), 0) << err.str();
+    EXPECT_EQ(run("wait-log first 0.1\n"), 1) << "a line is found once";
+    game.engine.log().write("first");
+    EXPECT_EQ(run("wait-log first 0.1\n"), 0) << err.str();
+}
+
 TEST_F(DriverTest, CarryBringsThePartOntoTheTarget) {
     // A part off the box's centre: the box has to end off the target by as much.
     GameObject& tip = game.engine.create_object("tip", game.engine.find("box"));

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The headless executable leaves the family's saved progress alone.
+"""The headless executable leaves the family's saved progress alone, and
+refuses what it cannot write with a message rather than hanging, writing
+nothing or writing through a link.
 
 Usage: headless_cli.py SITECREW SCRIPTS_DIR
 """
@@ -35,6 +37,33 @@ def main() -> int:
                            input=b"set \xff\xfe 1\n", capture_output=True, env=env, timeout=120)
         if r.returncode != 1 or b"UTF-8" not in r.stderr:
             failures.append(f"non-UTF-8 key: exit {r.returncode}, {r.stderr!r}")
+        # A screen shape too wide to capture is refused, not an abort.
+        shot = os.path.join(home, "wide.png")
+        r = run(exe, ["--scene", "demo", "--script", "-"], env, f"screen 16384x1\nshot {shot}\n")
+        if r.returncode != 1 or "at most 8192" not in r.stderr or os.path.exists(shot):
+            failures.append(f"shot of a 16384x1 screen: exit {r.returncode}, {r.stderr[-300:]!r}")
+        # --record takes a file: a folder or a pipe is refused at once.
+        os.mkfifo(os.path.join(home, "fifo"))
+        for target in ("fifo", "data"):
+            os.makedirs(os.path.join(home, "data"), exist_ok=True)
+            try:
+                r = run(exe, ["--scene", "demo", "--monkey", "5", "--record", os.path.join(home, target)], env)
+                if r.returncode == 0 or "--record" not in r.stderr:
+                    failures.append(f"--record {target}: exit {r.returncode}, {r.stderr[-300:]!r}")
+            except subprocess.TimeoutExpired:
+                failures.append(f"--record {target}: still running after 120 s")
+        # The monkey's own record is a new file: a link where one might be
+        # looked for is not followed.
+        tmp = os.path.join(home, "tmp")
+        os.makedirs(tmp)
+        kept = os.path.join(home, "kept.txt")
+        with open(kept, "w") as f:
+            f.write("kept\n")
+        os.symlink(kept, os.path.join(tmp, "sitecrew-monkey-demo-1.sc"))
+        r = run(exe, ["--scene", "demo", "--monkey", "5"], dict(env, TMPDIR=tmp))
+        made = [f for f in os.listdir(tmp) if not os.path.islink(os.path.join(tmp, f))]
+        if r.returncode != 0 or open(kept).read() != "kept\n" or len(made) != 1 or made[0] not in r.stderr:
+            failures.append(f"monkey record beside a link: exit {r.returncode}, made {made}, {r.stderr[-300:]!r}")
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -7,16 +7,10 @@
 #include "app/automation.hpp"
 #include "app/game.hpp"
 #include "app/input_recorder.hpp"
+#include "support/replay.hpp"
 
 namespace sc::test {
 namespace {
-
-std::string state(Game& g) {
-    std::string s;
-    for (auto& o : g.engine.objects()) s += Automation::dump(g.engine, *o) + "\n";
-    for (auto& l : g.engine.log().lines()) s += l + "\n";
-    return s;
-}
 
 TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
     constexpr float kStep = 1.0f / 60;
@@ -59,14 +53,29 @@ TEST(InputRecorder, WhatAWindowSessionDidItsScriptDoesAgain) {
     rec.finish();
 
     EXPECT_NE(script.str().find("release 4.2"), std::string::npos) << script.str();
-    Game again{GameOptions{}};
-    ASSERT_TRUE(again.engine.load_scene_now("demo"));
-    std::ostringstream out, err;
-    Automation driver(again.engine, out, err, kStep);
-    std::istringstream replay(script.str());
-    ASSERT_EQ(driver.run(replay), 0) << err.str() << script.str();
-    EXPECT_EQ(again.engine.time().frame, live.engine.time().frame);
-    EXPECT_EQ(state(again), state(live)) << script.str();
+    expect_replays(live, "demo", script.str(), kStep);
+}
+
+// The window gives the game its size once it is open, after begin(): the
+// header gives the size of the first frame, and a resize is a screen line
+// in its place.
+TEST(InputRecorder, TheHeaderGivesTheWindowsSizeAndAResizeIsALine) {
+    Game live{GameOptions{}};
+    ASSERT_TRUE(live.engine.load_scene_now("demo"));
+    std::ostringstream script;
+    InputRecorder rec(script, 1.0f / 60);
+    rec.begin(live.engine, "demo", 1, "# a note\n");
+    live.engine.set_screen_size(1280, 720);
+    rec.frame(live.engine);
+    live.engine.step(1.0f / 60);
+    live.engine.set_screen_size(1000, 700);
+    live.engine.input().press({500, 350});
+    rec.frame(live.engine);
+    live.engine.step(1.0f / 60);
+    rec.finish();
+    EXPECT_EQ(script.str().rfind("#! args: --scene demo --seed 1 --screen 1280x720 --fps 60\n", 0), 0u) << script.str();
+    EXPECT_NE(script.str().find("# a note\nwait 0.016666668\nscreen 1000x700\npress 0 0\n"), std::string::npos)
+        << script.str();
 }
 
 }  // namespace

@@ -158,26 +158,51 @@ TEST_F(SpriteButtonTest, ReleaseAwayFromTheButtonInvokesNothing) {
     EXPECT_FALSE(button("btn").buttonDown);  // ends at once, no pressed wait
 }
 
-// The frame the pointer is let go is not tested again: the release counts
-// where the pointer was at the last test, even when it moved in that frame.
-TEST_F(SpriteButtonTest, TheReleaseCountsWhereThePointerWasAtTheLastTest) {
+// The press is where the pointer went down, the tap only where it comes up
+// on the button: a release off it presses nothing, even in the frame it
+// left, or while the button was still scaling up. One that comes back on in
+// the frame it is let go counts where it was last seen, away.
+TEST_F(SpriteButtonTest, AReleaseThatComesUpOffTheButtonPressesNothing) {
     GameObject& o = *engine.find("btn");
     Input& in = engine.input();
+    auto ended = [&](const char* what, size_t downs) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(probe->calls, std::vector<std::string>(downs, "down"));
+        EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
+        EXPECT_EQ(o.sprite().current_image(), "up");
+        EXPECT_FALSE(button("btn").buttonDown);
+    };
 
-    press_on("btn");  // mouse: off and up together, last seen on
+    press_on("btn");  // mouse: off and up together
     in.move(kNowhere);
     in.release();
     frames(30);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up"}));
-    EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
-    EXPECT_FALSE(button("btn").buttonDown);
+    ended("mouse off and up together", 1);
+    EXPECT_EQ(o.audio().clip, "click_off");
 
     in.touches.push_back({4, screen_of("btn"), TouchPhase::Began});  // a finger: off and ended together
     frames(6);
     in.touches[0] = {4, kNowhere, TouchPhase::Ended};
     frames(30);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up", "down", "up"}));
+    ended("finger off and ended together", 2);
     in.touches.clear();
+
+    in.press(screen_of("btn"));  // a quick slide: off and up before the scale-up is done
+    frames(1);
+    in.move(kNowhere);
+    frames(1);
+    in.release();
+    frames(30);
+    ended("off and up while scaling up", 3);
+    in.touches.push_back({6, screen_of("btn"), TouchPhase::Began});
+    frames(1);
+    in.touches[0] = {6, kNowhere, TouchPhase::Moved};
+    frames(1);
+    in.touches[0].phase = TouchPhase::Ended;
+    frames(1);
+    in.touches.clear();
+    frames(30);
+    ended("a finger off and up while scaling up", 4);
 
     press_on("btn");  // away first, then back on and up together: last seen away
     in.move(kNowhere);
@@ -185,9 +210,7 @@ TEST_F(SpriteButtonTest, TheReleaseCountsWhereThePointerWasAtTheLastTest) {
     in.move(screen_of("btn"));
     in.release();
     frames(12);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"down", "up", "down", "up", "down"}));
-    EXPECT_NEAR(o.local_scale().x, 1.0f, 1e-5f);
-    EXPECT_FALSE(button("btn").buttonDown);
+    ended("back on and up together", 5);
 }
 
 // Once the pointer has left and the button has scaled back, the press no

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an automation script, run against the demo
-// scene within a budget of frames. A bad script must be an error message,
-// never a crash, hang or leak.
+// scene within a budget of frames and of lines run in blocks. A bad script
+// must be an error message, never a crash, hang or leak.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         sc::Automation driver(game->engine, out, err);
         driver.frame_budget = 300;
+        driver.line_budget = 100000;
         std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
         driver.run(script);
     }

@@ -1,5 +1,6 @@
 // Mouse and touch into the engine's input: one primary pointer, every finger
-// a touch, releases that arrive with their press kept for the next frame.
+// a touch, and what happened within one frame seen in its order, a frame
+// for each change that cannot share one.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST_F(PointerMapperTest, AClickWithinOneFrameIsSeenAsAPressThenARelease) {
     next_frame();
     EXPECT_TRUE(in.pointer_up);
     EXPECT_FALSE(in.pointer_held);
+    next_frame();   // not in the frame of the mouse's release: see below
 
     map.finger_down(in, 7, 100, 100);
     map.finger_up(in, 7, 100, 100);
@@ -93,6 +95,82 @@ TEST_F(PointerMapperTest, AClickWithinOneFrameIsSeenAsAPressThenARelease) {
     EXPECT_TRUE(in.pointer_up);
     next_frame();
     EXPECT_TRUE(in.touches.empty());
+}
+
+// A release and the next press within one frame: the game sees the
+// release where the pointer came up, then the press where it went down, so
+// a quick double tap is two taps. A finger that goes down as another comes
+// up is a new touch, not the old one going on.
+TEST_F(PointerMapperTest, AReleaseAndTheNextPressInOneFrameComeInTheirOrder) {
+    for (bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        auto down = [&](int64_t id, float x) { finger ? map.finger_down(in, id, x, 100) : map.mouse_down(in, x, 100); };
+        auto up = [&](int64_t id, float x) { finger ? map.finger_up(in, id, x, 100) : map.mouse_up(in, x, 100); };
+        down(1, 100);
+        next_frame();
+        up(1, 100);
+        down(2, 300);   // the next tap's press
+        up(2, 300);
+        down(3, 500);   // and another's, all in one frame
+        EXPECT_TRUE(in.pointer_up);
+        EXPECT_FALSE(in.pointer_down);
+        EXPECT_EQ(in.pointer, (Vec2{150, 930})) << "released where it came up";
+        if (finger) {
+            ASSERT_EQ(in.touches.size(), 1u) << "the next fingers' touches begin with their presses";
+            EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
+        }
+        struct Frame {
+            bool down, up;
+            float x;
+            int touch;   // the number of the primary finger's touch
+        };
+        for (Frame f : {Frame{true, false, 450, 1}, Frame{false, true, 450, 1}, Frame{true, false, 750, 2}}) {
+            next_frame();
+            EXPECT_EQ(in.pointer_down, f.down);
+            EXPECT_EQ(in.pointer_up, f.up);
+            EXPECT_EQ(in.pointer.x, f.x);
+            if (finger) {
+                ASSERT_EQ(in.touches.size(), 1u);
+                EXPECT_EQ(in.touches[0].finger, f.touch) << "not the number of a touch that ends";
+                EXPECT_EQ(in.touches[0].phase, f.down ? TouchPhase::Began : TouchPhase::Ended);
+            }
+        }
+        next_frame();
+        EXPECT_TRUE(in.pointer_held);
+        up(3, 500);
+        EXPECT_TRUE(in.pointer_up);
+        next_frame();
+        next_frame();
+        EXPECT_TRUE(in.touches.empty());
+    }
+}
+
+// The back key takes a frame of its own, in its place among the pointer's
+// changes; a pointer moved after a release waits, so the release counts
+// where it came up.
+TEST_F(PointerMapperTest, TheBackKeyAndLaterMovesWaitTheirTurn) {
+    map.mouse_down(in, 100, 100);
+    map.back_key(in);
+    EXPECT_TRUE(in.pointer_down);
+    EXPECT_FALSE(in.back_released);
+    next_frame();
+    EXPECT_TRUE(in.back_released);
+    map.mouse_up(in, 100, 100);
+    EXPECT_FALSE(in.pointer_up) << "after the back key";
+    map.back_key(in);
+    next_frame();
+    EXPECT_TRUE(in.pointer_up);
+    EXPECT_FALSE(in.back_released);
+    map.mouse_move(in, 900, 500);
+    EXPECT_EQ(in.pointer, (Vec2{150, 930}));
+    next_frame();
+    EXPECT_TRUE(in.back_released);
+    EXPECT_EQ(in.pointer, (Vec2{150, 930}));
+    next_frame();
+    EXPECT_NEAR(in.pointer.x, 1350, 1e-3f);
+    EXPECT_NEAR(in.pointer.y, 330, 1e-3f);
+    map.back_key(in);
+    EXPECT_TRUE(in.back_released) << "nothing else in this frame";
 }
 
 TEST_F(PointerMapperTest, AnyMouseButtonPressesAndThePressEndsWithTheLastButtonUp) {
