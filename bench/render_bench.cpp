@@ -2,7 +2,8 @@
 // renderer (off-screen, 1280x720): the CPU time of building and submitting
 // the frame, and the whole frame with the GPU's work waited for (on a
 // software rasteriser that is CPU time too). Median and 99th percentile of
-// the frames are reported as counters. Needs a build with the window.
+// the frames, and the page faults a frame (memory newly touched), are
+// reported as counters. Needs a build with the window.
 
 #ifdef SC_HAVE_WINDOW
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/game.hpp"
 #include "platform/window/offscreen_capture.hpp"
 
@@ -25,6 +28,12 @@ std::string busiest_scene() {
     for (const char* s : {"scene2", "mainmenu"})
         if (std::filesystem::exists(dir + s + ".json")) return s;
     return "demo";
+}
+
+long minor_faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 void report(benchmark::State& state, std::vector<double>& ms) {
@@ -53,6 +62,8 @@ void draw_frames(benchmark::State& state, bool wait_for_gpu) {
     capture->draw(game.engine);
     glFinish();
     std::vector<double> ms;
+    ms.reserve(1 << 16);
+    const long faults = minor_faults();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         game.engine.step(1.0f / 60);
@@ -61,6 +72,7 @@ void draw_frames(benchmark::State& state, bool wait_for_gpu) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (!wait_for_gpu && ms.size() % 8 == 0) glFinish();   // keep the queue from growing without bound
     }
+    if (!ms.empty()) state.counters["faults_per_frame"] = double(minor_faults() - faults) / double(ms.size());
     state.SetLabel(scene + ", " + std::to_string(capture->renderer().stats().quads) + " quads, " +
                    std::to_string(capture->renderer().stats().draw_calls) + " draw calls");
     report(state, ms);

@@ -1,7 +1,9 @@
 // How costs grow with a scene's size: one physics step among n colliders
 // (at a constant density, so that each collider touches about as many
-// others at every size), and requesting n tweens of either library (one
-// per object). Run with 1,000 and 10,000 to read the growth per tenfold.
+// others at every size); requesting, pausing and killing n tweens of either
+// library (one per object); finding each of n objects by name; destroying
+// the n children of one parent. Run with 1,000 and 10,000 to read the
+// growth per tenfold.
 
 #include <benchmark/benchmark.h>
 
@@ -119,5 +121,89 @@ void BM_AddITweens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One tween of each library on each of n objects, requested again (untimed)
+// before every round.
+void add_tweens(sc::Engine& e, const std::vector<sc::GameObject*>& objects) {
+    e.tweens().clear();
+    for (sc::GameObject* o : objects) e.tweens().move(*o, {1, 2, 0}, 1.0f);
+}
+void add_itweens(sc::Engine& e, const std::vector<sc::GameObject*>& objects) {
+    e.itweens().clear();
+    for (sc::GameObject* o : objects) e.itweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
+}
+
+// Acting on the tweens of each of n objects in turn, as a scene stops or
+// holds its objects one by one.
+template <class Add, class Act>
+void act_on_each(benchmark::State& state, Add add, Act act) {
+    sc::Game game(sc::GameOptions{});
+    auto objects = make_objects(game.engine, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        add(game.engine, objects);
+        state.ResumeTiming();
+        for (sc::GameObject* o : objects) act(game.engine, *o);
+    }
+}
+
+void BM_KillTweens(benchmark::State& state) {
+    act_on_each(state, add_tweens, [](sc::Engine& e, sc::GameObject& o) { e.tweens().kill(o); });
+}
+BENCHMARK(BM_KillTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PauseTweens(benchmark::State& state) {
+    act_on_each(state, add_tweens, [](sc::Engine& e, sc::GameObject& o) { e.tweens().pause(o); });
+}
+BENCHMARK(BM_PauseTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_StopITweens(benchmark::State& state) {
+    act_on_each(state, add_itweens, [](sc::Engine& e, sc::GameObject& o) { e.itweens().stop(o); });
+}
+BENCHMARK(BM_StopITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PauseITweens(benchmark::State& state) {
+    act_on_each(state, add_itweens, [](sc::Engine& e, sc::GameObject& o) { e.itweens().pause(o); });
+}
+BENCHMARK(BM_PauseITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Finding each of n objects by its name once (behaviours linking up as a
+// scene loads): half of them children of ten groups.
+void BM_FindEachObject(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    sc::Engine& e = game.engine;
+    const int n = int(state.range(0));
+    std::vector<sc::GameObject*> groups;
+    for (int g = 0; g < 10; ++g) groups.push_back(&e.create_object("group" + std::to_string(g)));
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) {
+        names.push_back("o" + std::to_string(i));
+        e.create_object(names.back(), i % 2 ? groups[size_t(i % 10)] : nullptr);
+    }
+    size_t found = 0;
+    for (auto _ : state)
+        for (const std::string& name : names) found += e.find(name) != nullptr;
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_FindEachObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroying every child of one parent of n children, and the end of the
+// frame that takes them away (the children are made again untimed).
+void BM_DestroyChildren(benchmark::State& state) {
+    sc::Game game(sc::GameOptions{});
+    sc::Engine& e = game.engine;
+    const int n = int(state.range(0));
+    sc::GameObject& parent = e.create_object("parent");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<sc::GameObject*> children;
+        for (int i = 0; i < n; ++i) children.push_back(&e.create_object("c" + std::to_string(i), &parent));
+        state.ResumeTiming();
+        for (sc::GameObject* c : children) c->destroy();
+        e.step(0);
+    }
+    if (parent.child_count() != 0) state.SkipWithError("children left");
+}
+BENCHMARK(BM_DestroyChildren)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Load time of a scene file: the demo scene, and generated scenes of 100 and
-// 1000 objects in nested groups with sprites, colliders, behaviours, fields
-// and references. Each load replaces the scene before it, as in the game.
+// Load time of a scene file: the demo scene, and generated scenes of 100,
+// 1000 and 10000 objects in nested groups with sprites, colliders,
+// behaviours, fields and references. Each load replaces the scene before it, as in the game.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +66,6 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
     state.counters["objects"] = double(game.engine.objects().size());
     fs::remove_all(dir);
 }
-BENCHMARK(BM_LoadGeneratedScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGeneratedScene)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,22 +56,60 @@ GameObject& Engine::create_object(std::string name, GameObject* parent) {
     ref.id_ = next_id_++;
     ref.generation_ = loading_generation_ ? loading_generation_ : generation_;
     objects_.push_back(std::move(o));
+    by_name_[ref.name_].push_back(&ref);  // the newest: last of its name
     if (parent) ref.set_parent(parent, false);
     return ref;
+}
+
+// Out of the old name's list and into the new one's at its place in creation
+// order (ids grow in creation order).
+void Engine::renamed(GameObject& o, const std::string& old_name) {
+    if (auto old = by_name_.find(old_name); old != by_name_.end()) {
+        std::erase(old->second, &o);
+        if (old->second.empty()) by_name_.erase(old);
+    }
+    auto& list = by_name_[o.name_];
+    auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const GameObject* a, uint64_t id) { return a->id_ < id; });
+    list.insert(at, &o);
+}
+
+template <class Gone>
+void Engine::remove_objects(Gone gone) {
+    // Each parent and each name that loses any is filtered once.
+    std::vector<GameObject*> parents;
+    std::vector<decltype(by_name_)::iterator> names;
+    for (auto& o : objects_) {
+        if (!gone(*o)) continue;
+        if (o->parent_ && !gone(*o->parent_)) parents.push_back(o->parent_);
+        if (auto named = by_name_.find(o->name_); named != by_name_.end()) names.push_back(named);
+    }
+    std::sort(parents.begin(), parents.end(), std::less<>{});
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    auto by_entry = [](auto a, auto b) { return std::less<>{}(&*a, &*b); };
+    std::sort(names.begin(), names.end(), by_entry);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    auto drop = [&](const GameObject* o) { return gone(*o); };
+    for (GameObject* p : parents) std::erase_if(p->children_, drop);
+    for (auto named : names) {
+        std::erase_if(named->second, drop);
+        if (named->second.empty()) by_name_.erase(named);
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return gone(*o); });
 }
 
 // A destroyed object stays findable until the frame ends, behind any live
 // object of the same name (a replacement made in the same frame wins).
 GameObject* Engine::find(std::string_view name) const {
+    auto named = by_name_.find(name);
+    if (named == by_name_.end()) return nullptr;
     GameObject* best = nullptr;
     int best_rank = 4;
-    for (auto& o : objects_) {
-        if (o->name_ != name) continue;
+    for (GameObject* o : named->second) {
         if (loading_generation_ && o->generation_ != loading_generation_) continue;
         int rank = (o->destroying_ ? 2 : 0) + (o->active_in_hierarchy() ? 0 : 1);
-        if (rank == 0) return o.get();
+        if (rank == 0) return o;
         if (rank < best_rank) {
-            best = o.get();
+            best = o;
             best_rank = rank;
         }
     }
@@ -263,13 +301,7 @@ void Engine::discard_generation(uint64_t gen) {
             o->behaviours_.clear();
             o->destroying_ = true;
         }
-    for (auto& o : objects_)
-        if (o->generation_ == gen && o->parent_ && o->parent_->generation_ != gen) {
-            auto& sib = o->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
-        }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [gen](auto& o) { return o->generation_ == gen; }),
-                   objects_.end());
+    remove_objects([gen](const GameObject& o) { return o.generation_ == gen; });
 }
 
 void Engine::unload_scene() {
@@ -647,13 +679,7 @@ void Engine::end_of_frame_destroy() {
         if (o->destroying_) bs.clear();
         else bs.erase(std::remove_if(bs.begin(), bs.end(), [](auto& b) { return b->destroying_; }), bs.end());
     }
-    for (auto& o : objects_)
-        if (o->destroying_ && o->parent_ && !o->parent_->destroying_) {
-            auto& sib = o->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
-        }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroying_; }),
-                   objects_.end());
+    remove_objects([](const GameObject& o) { return o.destroying_; });
 }
 
 void Engine::end_of_frame() {

@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,10 @@ private:
     void animate(float dt);
     void end_of_frame();
     void end_of_frame_destroy();
+    // Takes the objects that `gone` picks out of objects_, of the name index
+    // and of their surviving parents' children, keeping every order.
+    template <class Gone> void remove_objects(Gone gone);
+    void renamed(GameObject& o, const std::string& old_name);
     void unload_scene();
     template <class Fn> void for_each_behaviour(GameObject& o, Fn fn, bool only_enabled = true, bool skip_new = false);
 
@@ -226,6 +231,13 @@ private:
     ScreenOrientation orientation_ = ScreenOrientation::Unknown;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Every object of objects_ by name, each list in the order of objects_
+    // (creation order), so that find() looks only at objects of that name.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
     uint64_t next_id_ = 1;
     std::string scene_name_;
     std::string requested_scene_;

@@ -37,6 +37,9 @@ Tween& Tweener::add(Tween::Kind kind, GameObject& obj, float duration) {
     t->kind_ = kind;
     t->target_ = Handle<GameObject>(&obj);
     t->duration_ = duration;
+    Chain& mine = by_object_[obj.id()];
+    (mine.last ? mine.last->next_of_object_ : mine.first) = t.get();
+    mine.last = t.get();
     tweens_.push_back(std::move(t));
     return *tweens_.back();
 }
@@ -222,6 +225,7 @@ void Tweener::step(Tween& t, float frame_dt) {
         dt = t.duration_ > 0 ? std::max(0.0, now - double(t.duration_)) : 0;
         if (end_loop(t)) {
             t.done_ = true;
+            ++retired_;
             if (t.on_complete_) {
                 Callback fn = std::move(t.on_complete_);
                 t.on_complete_ = Callback{};
@@ -254,7 +258,7 @@ void Tweener::update(float dt) {
         Tween& t = *tweens_[i];
         if (t.killed_ || t.done_) continue;
         if (!t.target_) {
-            t.killed_ = true;  // its object is gone
+            retire(t);  // its object is gone
             continue;
         }
         step(t, dt);
@@ -262,7 +266,43 @@ void Tweener::update(float dt) {
 }
 
 void Tweener::sweep() {
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->killed_ || t->done_; });
+    if (retired_ == 0) return;
+    auto gone = [](const Tween* t) { return t->killed_ || t->done_; };
+    for (auto it = by_object_.begin(); it != by_object_.end();) {
+        Chain& c = it->second;
+        Tween** link = &c.first;
+        c.last = nullptr;
+        for (Tween* t = c.first; t; t = t->next_of_object_) {
+            if (gone(t)) continue;
+            *link = t;
+            link = &t->next_of_object_;
+            c.last = t;
+        }
+        *link = nullptr;
+        if (!c.last) it = by_object_.erase(it);
+        else ++it;
+    }
+    std::erase_if(tweens_, [&](const std::unique_ptr<Tween>& t) { return gone(t.get()); });
+    retired_ = 0;
+}
+
+void Tweener::sweep_if_worth_it() {
+    if (updating_ == 0 && retired_ * 2 > tweens_.size()) sweep();
+}
+
+void Tweener::retire(Tween& t) {
+    if (t.killed_ || t.done_) return;
+    t.killed_ = true;
+    t.on_complete_ = Callback{};  // let go of what the completion holds now, as an erase would
+    ++retired_;
+}
+
+template <class Fn>
+void Tweener::each_of(const GameObject& obj, Fn fn) const {
+    auto found = by_object_.find(obj.id());
+    if (found == by_object_.end()) return;
+    for (Tween* t = found->second.first; t; t = t->next_of_object_)
+        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) fn(*t);
 }
 
 // --- Acting on an object's tweens ---
@@ -283,42 +323,40 @@ void Tweener::rewind(Tween& t) {
 
 int Tweener::pause(GameObject& obj) {
     int n = 0;
-    for (auto& t : tweens_)
-        if (!t->killed_ && !t->done_ && t->target_.same(&obj) && !t->paused_) {
-            t->paused_ = true;
-            ++n;
-        }
+    each_of(obj, [&](Tween& t) {
+        if (t.paused_) return;
+        t.paused_ = true;
+        ++n;
+    });
     return n;
 }
 
 int Tweener::play(GameObject& obj) {
     int n = 0;
-    for (auto& t : tweens_)
-        if (!t->killed_ && !t->done_ && t->target_.same(&obj) && t->paused_) {
-            t->paused_ = false;
-            ++n;
-        }
+    each_of(obj, [&](Tween& t) {
+        if (!t.paused_) return;
+        t.paused_ = false;
+        ++n;
+    });
     return n;
 }
 
 int Tweener::restart(GameObject& obj) {
     int n = 0;
-    for (auto& t : tweens_)
-        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) {
-            rewind(*t);
-            ++n;
-        }
+    each_of(obj, [&](Tween& t) {
+        rewind(t);
+        ++n;
+    });
     return n;
 }
 
 int Tweener::kill(GameObject& obj) {
     int n = 0;
-    for (auto& t : tweens_)
-        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) {
-            t->killed_ = true;
-            ++n;
-        }
-    if (updating_ == 0) sweep();
+    each_of(obj, [&](Tween& t) {
+        retire(t);
+        ++n;
+    });
+    sweep_if_worth_it();
     return n;
 }
 
@@ -332,14 +370,17 @@ size_t Tweener::count(const GameObject& obj) const { return tweens_of(obj).size(
 
 std::vector<const Tween*> Tweener::tweens_of(const GameObject& obj) const {
     std::vector<const Tween*> out;
-    for (auto& t : tweens_)
-        if (!t->killed_ && !t->done_ && t->target_.same(&obj)) out.push_back(t.get());
+    each_of(obj, [&](const Tween& t) { out.push_back(&t); });
     return out;
 }
 
 void Tweener::clear() {
-    for (auto& t : tweens_) t->killed_ = true;
-    if (updating_ == 0) tweens_.clear();
+    for (auto& t : tweens_) retire(*t);
+    if (updating_ == 0) {
+        tweens_.clear();
+        by_object_.clear();
+        retired_ = 0;
+    }
 }
 
 }  // namespace sc

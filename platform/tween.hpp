@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/behaviour.hpp"
@@ -80,6 +81,7 @@ private:
     bool delay_armed_ = false;    // delay_left_ set from delay_ (at the first update, or by restart)
     bool waiting_ = true;         // in its delay (before the first play, or after a restart)
     Callback on_complete_;
+    Tween* next_of_object_ = nullptr;  // the next requested for the same object
 };
 
 class Tweener {
@@ -129,13 +131,28 @@ private:
     void begin(Tween& t);
     bool end_loop(Tween& t);      // true when that was the last loop
     void rewind(Tween& t);
+    void retire(Tween& t);        // killed: it no longer runs nor counts
+    // Erases the killed and finished tweens: at the end of an update, and
+    // from a kill outside one once they are half of all, so that killing the
+    // tweens of each object in turn costs constant time a call on average.
     void sweep();
+    void sweep_if_worth_it();
+    // Calls fn on each live tween of the object, in the order requested.
+    template <class Fn> void each_of(const GameObject& obj, Fn fn) const;
     static bool incremental(const Tween& t);
     static Vec3 read(const Tween& t);
     static void write(Tween& t, Vec3 v);
     static void add_to(Tween& t, Vec3 d);
     static Vec3 offset(const Tween& t, float p);
-    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> tweens_;      // in the order they were requested
+    // Each object's tweens, by object id: a chain through next_of_object_ in
+    // the order requested, the killed and finished ones until swept.
+    struct Chain {
+        Tween* first = nullptr;
+        Tween* last = nullptr;
+    };
+    std::unordered_map<uint64_t, Chain> by_object_;
+    size_t retired_ = 0;          // killed or finished since the last sweep
     std::function<void(const std::string&)> reporter_;
     int updating_ = 0;            // update() depth: tweens are only erased outside it
 };

@@ -125,24 +125,26 @@ QuadBatch::QuadBatch() {
     u_px_ = glGetUniformLocation(p, "u_px");
     u_tex_ = glGetUniformLocation(p, "u_tex");
 
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, lx)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(Vertex, mode)));
+    for (Stream& st : streams_) {
+        glGenVertexArrays(1, &st.vao);
+        glGenBuffers(1, &st.vbo);
+        glBindVertexArray(st.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, lx)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(Vertex, mode)));
+    }
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -156,8 +158,10 @@ QuadBatch::QuadBatch() {
 QuadBatch::~QuadBatch() {
     if (white_) glDeleteTextures(1, &white_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    for (Stream& st : streams_) {
+        if (st.vbo) glDeleteBuffers(1, &st.vbo);
+        if (st.vao) glDeleteVertexArrays(1, &st.vao);
+    }
     if (program_) glDeleteProgram(program_);
 }
 
@@ -269,6 +273,18 @@ void QuadBatch::keep_for_next() {
     quad_keys(kept_keys_);
 }
 
+void QuadBatch::upload(Stream& st) {
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+    if (bytes > st.bytes) {
+        size_t cap = std::max<size_t>(64 * 1024, st.bytes);
+        while (cap < bytes) cap *= 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cap), nullptr, GL_DYNAMIC_DRAW);
+        st.bytes = cap;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+}
+
 void QuadBatch::flush() {
     if (!ok() || vertices_.empty()) return;
     glUseProgram(program_);
@@ -281,10 +297,11 @@ void QuadBatch::flush() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    glBindVertexArray(vao_);
+    Stream& st = streams_[next_stream_];
+    next_stream_ = (next_stream_ + 1) % kStreams;
+    glBindVertexArray(st.vao);
     ensure_indices(quad_count());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    upload(st);
     bool blending = true;
     for (const Run& r : runs_) {
         if (r.opaque == blending) {

@@ -107,8 +107,20 @@ private:
     mutable std::vector<uint64_t> keys_;
     void ensure_indices(size_t quads);
 
+    // The vertices go to the next of a few buffers in turn, each written in
+    // place and reallocated only to grow, so that a frame neither allocates
+    // nor writes a buffer that the frame before may still be drawing from.
+    struct Stream {
+        GLuint vao = 0, vbo = 0;
+        size_t bytes = 0;     // storage allocated
+    };
+    static constexpr size_t kStreams = 3;
+    Stream streams_[kStreams];
+    size_t next_stream_ = 0;
+    void upload(Stream& s);
+
     GLuint program_ = 0;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint ibo_ = 0;
     GLuint white_ = 0;
     GLint u_screen_ = -1, u_px_ = -1, u_tex_ = -1;
     size_t index_capacity_ = 0;   // in quads

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,164 @@ TEST_F(Frame, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(hb);
     EXPECT_EQ(engine.find("child"), nullptr);
     EXPECT_EQ(journal.back(), "p:destroy");
+}
+
+// find("x"): the first made of the live active objects of that name, else
+// of the live inactive ones, else of those destroyed this frame; through
+// renames, destruction, creation within a frame and a failed load.
+TEST_F(Frame, FindGivesTheFirstLiveActiveObjectOfTheName) {
+    auto x = [&] { return &engine.create_object("x"); };
+    auto end_frame = [&] { engine.step(0); };
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> build;  // returns what find("x") gives then
+    };
+    const Case cases[] = {
+        {"two active: the first", [&] { GameObject* a = x(); x(); return a; }},
+        {"an inactive one, then an active one", [&] { x()->set_active(false); return x(); }},
+        {"one under an inactive parent, then an active one",
+         [&] {
+             GameObject& p = engine.create_object("p");
+             p.set_active(false);
+             engine.create_object("x", &p);
+             return x();
+         }},
+        {"only inactive ones: the first",
+         [&] {
+             GameObject* a = x();
+             a->set_active(false);
+             x()->set_active(false);
+             return a;
+         }},
+        {"destroyed this frame, behind a live inactive one",
+         [&] {
+             x()->destroy();
+             GameObject* b = x();
+             b->set_active(false);
+             return b;
+         }},
+        {"destroyed this frame and no other: still there", [&] { GameObject* a = x(); a->destroy(); return a; }},
+        {"destroyed: gone at the end of the frame", [&] { x()->destroy(); end_frame(); return nullptr; }},
+        {"the first destroyed: the next in order",
+         [&] {
+             x()->destroy();
+             end_frame();
+             GameObject* b = x();
+             x();
+             return b;
+         }},
+        {"destroyed and replaced in the same frame: the replacement",
+         [&] {
+             GameObject* a = x();
+             end_frame();
+             a->destroy();
+             return x();
+         }},
+        {"renamed away",
+         [&] {
+             GameObject* a = x();
+             a->set_name("y");
+             EXPECT_EQ(engine.find("y"), a);
+             return nullptr;
+         }},
+        {"renamed to x, made before the one already so named",
+         [&] {
+             GameObject& a = engine.create_object("y");
+             x();
+             a.set_name("x");
+             EXPECT_EQ(engine.find("y"), nullptr);
+             return &a;
+         }},
+        {"renamed to x, made after the one already so named",
+         [&] {
+             GameObject* a = x();
+             engine.create_object("y").set_name("x");
+             return a;
+         }},
+        {"renamed away and back",
+         [&] {
+             GameObject* a = x();
+             x();
+             a->set_name("y");
+             a->set_name("x");
+             return a;
+         }},
+        {"renamed while destroyed",
+         [&] {
+             GameObject* a = x();
+             a->destroy();
+             a->set_name("y");
+             end_frame();
+             EXPECT_EQ(engine.find("y"), nullptr);
+             return nullptr;
+         }},
+        {"a child goes with its destroyed parent",
+         [&] {
+             GameObject& p = engine.create_object("p");
+             engine.create_object("x", &p);
+             end_frame();
+             p.destroy();
+             end_frame();
+             return nullptr;
+         }},
+        {"a scene that fails to load leaves none of its objects",
+         [&] {
+             GameObject* a = x();
+             EXPECT_FALSE(load_fixture("broken", R"({"objects": [{"name": "x"}, {"name": "y"},
+                 {"name": "z", "behaviours": [{"class": "NoSuchBehaviour"}]}]})"));
+             EXPECT_EQ(engine.find("y"), nullptr);
+             return a;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* want = c.build();
+        EXPECT_EQ(engine.find("x"), want);
+        for (auto& o : engine.objects()) o->destroy();
+        end_frame();
+    }
+}
+
+// Destroyed children leave their parent at the end of the frame; the others
+// keep their order, as do those of another parent.
+TEST_F(Frame, DestroyedChildrenLeaveTheOthersInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> destroyed;  // of p's six children; q's third goes in every case
+        std::string left;
+    };
+    const Case cases[] = {
+        {"none", {}, "012345"},
+        {"some", {1, 4, 5}, "023"},
+        {"first and last", {0, 5}, "1234"},
+        {"all", {0, 1, 2, 3, 4, 5}, ""},
+    };
+    auto names = [](const GameObject& parent) {
+        std::string s;
+        for (const GameObject* c : parent.children()) s += c->name().back();
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& p = engine.create_object("p");
+        GameObject& q = engine.create_object("q");
+        std::vector<GameObject*> kids;
+        for (int i = 0; i < 6; ++i) {
+            kids.push_back(&engine.create_object("p" + std::to_string(i), &p));
+            engine.create_object("q" + std::to_string(i), &q);
+            engine.create_object("grandchild", kids.back());
+        }
+        for (int i : c.destroyed) kids[size_t(i)]->destroy();
+        q.child(2)->destroy();
+        EXPECT_EQ(p.child_count(), 6u) << "until the frame ends";
+        engine.step(0);
+        EXPECT_EQ(names(p), c.left);
+        EXPECT_EQ(names(q), "01345");
+        EXPECT_EQ(engine.objects().size(), 2 + 18 - 2 * c.destroyed.size() - 1) << "grandchildren go too";
+        p.destroy();
+        q.destroy();
+        engine.step(0);
+    }
 }
 
 TEST_F(Frame, DeactivationStopsUpdatesAndRoutinesAndReactivationResumesUpdates) {

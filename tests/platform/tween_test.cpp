@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/engine_fixture.hpp"
@@ -169,6 +172,67 @@ TEST_F(Tween, KillRemovesWithoutCompleting) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(tw().count(), 0u);
     EXPECT_FLOAT_EQ(obj.position().x, x);
+}
+
+// Six objects with two tweens each, half a second into a second: pausing,
+// playing, restarting or killing the tweens of some touches only theirs,
+// also once the killed ones have been swept away (past half of all), and
+// the rest complete in the order they were requested.
+TEST_F(Tween, ActingOnSomeObjectsLeavesTheOthersTweensAlone) {
+    enum class Op { Pause, Play, Restart, Kill };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Op, int>> ops;
+        std::string completed;  // in the next half second, by object
+        size_t left;            // tweens after it (paused or restarted)
+    };
+    const Case cases[] = {
+        {"pause one", {{Op::Pause, 2}}, "01345", 2},
+        {"pause and play again", {{Op::Pause, 2}, {Op::Play, 2}}, "012345", 0},
+        {"restart one", {{Op::Restart, 3}}, "01245", 2},
+        {"kill one", {{Op::Kill, 2}}, "01345", 0},
+        {"kill most, then pause one left", {{Op::Kill, 1}, {Op::Kill, 2}, {Op::Kill, 3}, {Op::Kill, 4}, {Op::Pause, 0}},
+         "5", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tw().clear();
+        std::string completed;
+        std::vector<GameObject*> objs;
+        for (int i = 0; i < 6; ++i) {
+            GameObject& o = engine.create_object("o" + std::to_string(i));
+            objs.push_back(&o);
+            tw().move(o, {1, 0, 0}, 1).on_complete(Callback::unowned([&completed, i] { completed += char('0' + i); }));
+            tw().scale(o, {2, 2, 2}, 1);
+        }
+        tw().update(0.5f);
+        for (auto [op, i] : c.ops) {
+            GameObject& o = *objs[size_t(i)];
+            int touched = op == Op::Pause ? tw().pause(o) : op == Op::Play ? tw().play(o)
+                          : op == Op::Restart ? tw().restart(o) : tw().kill(o);
+            EXPECT_EQ(touched, 2);
+        }
+        for (size_t i = 0; i < objs.size(); ++i) {
+            bool killed = std::count(c.ops.begin(), c.ops.end(), std::pair{Op::Kill, int(i)}) > 0;
+            EXPECT_EQ(tw().count(*objs[i]), killed ? 0u : 2u) << i;
+        }
+        tw().update(0.5f);
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(tw().count(), c.left);
+        for (GameObject* o : objs) o->destroy();
+        engine.step(0);
+    }
+}
+
+// Killed, a tween holds on to nothing its completion captured.
+TEST_F(Tween, AKilledTweenLetsGoOfItsCompletionAtOnce) {
+    GameObject& other = engine.create_object("other");
+    for (int i = 0; i < 3; ++i) tw().move(other, {1, 0, 0}, 1);
+    auto held = std::make_shared<int>(0);
+    tw().move(obj, {1, 0, 0}, 1).on_complete(Callback::unowned([held] {}));
+    EXPECT_EQ(held.use_count(), 2);
+    tw().kill(obj);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST_F(Tween, OnCompleteFiresOnceWhenAllLoopsEnd) {
