@@ -289,30 +289,26 @@ TEST_F(SettingsStore, AStoppedGameHoldingTheLockDelaysAWriteAndNeverLetsItThroug
 // What still waits for the lock when the store closes is written then, if
 // the lock has come free; if not, a warning says it was not saved.
 TEST_F(SettingsStore, ChangesWaitingForTheLockAreWrittenAsTheStoreClosesOrNamedAsLost) {
-    {
+    for (bool holder_gone_first : {true, false}) {
+        SCOPED_TRACE(holder_gone_first ? "the holder gone before the close" : "the holder there at the close");
+        fs::remove(file);
+        warnings.clear();
         StoppedHolder other(file);
         ASSERT_TRUE(other.holds());
-        Settings s = open(file);
-        s.lock_wait = 0.05;
-        s.set("level2_saves", 1);
+        {
+            Settings s = open(file);
+            s.lock_wait = 0.05;
+            s.set("level2_saves", 1);
+            if (holder_gone_first) other.end();
+        }
         other.end();
+        EXPECT_EQ(open(file).get("level2_saves"), holder_gone_first ? 1 : 0);
+        ASSERT_EQ(warnings.size(), holder_gone_first ? 1u : 2u);
+        if (!holder_gone_first) {
+            EXPECT_NE(warnings[1].find("process "), std::string::npos) << warnings[1];
+            EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
+        }
     }
-    EXPECT_EQ(open(file).get("level2_saves"), 1);
-    EXPECT_EQ(warnings.size(), 1u);
-
-    warnings.clear();
-    StoppedHolder other(file);
-    ASSERT_TRUE(other.holds());
-    {
-        Settings s = open(file);
-        s.lock_wait = 0.05;
-        s.set("level3_saves", 1);
-    }
-    other.end();
-    EXPECT_EQ(open(file).get("level3_saves"), 0);
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[1].find("process " ), std::string::npos) << warnings[1];
-    EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
 }
 
 // A write keeps the file's permissions; a read-only file is never replaced.
