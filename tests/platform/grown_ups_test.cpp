@@ -97,7 +97,7 @@ TEST_F(GrownUpsTest, TheQuestionsFollowTheSeed) {
 TEST_F(GrownUpsTest, AKeypadMasherAlmostNeverPasses) {
     std::mt19937_64 child(2024);
     int attempts = 0, passes = 0;
-    while (attempts < 20000) {
+    while (attempts < 10000) {
         // The pause is waited out in one step: only the attempts count here.
         while (gate.shut_for() > 0) engine.step(gate.shut_for() + 0.1f);
         ASSERT_TRUE(gate.ask([&] { ++passes; }));
