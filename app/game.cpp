@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
 #include <iostream>
+#include <random>
 
 #include "app/behaviour_registry.hpp"
 
@@ -20,6 +21,11 @@ EngineConfig config_for(const GameOptions& o) {
 }  // namespace
 
 std::string Game::default_data_dir() { return SC_DATA_DIR; }
+
+uint64_t Game::fresh_seed() {
+    std::random_device entropy;
+    return (uint64_t(entropy()) << 32) ^ uint64_t(entropy());
+}
 
 Game::Game(const GameOptions& options)
     : settings(options.settings_path, [](const std::string& w) { std::cerr << "warning: " << w << "\n"; }),

@@ -37,6 +37,9 @@ public:
     Engine engine;
 
     static std::string default_data_dir();
+    // A seed from the platform's entropy, for a launch that names none: the
+    // game (the grown-ups' questions among it) differs from one launch to the next.
+    static uint64_t fresh_seed();
 };
 
 }  // namespace sc

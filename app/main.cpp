@@ -41,6 +41,7 @@ struct Options {
     std::string script;  // empty or "-" = standard input
     std::string data;
     uint64_t seed = 1;
+    bool seeded = false;   // --seed given
     float fps = 60;
     int frames = 0;  // window: quit after presenting this many (0: until closed)
     int screen_w = 0, screen_h = 0;  // headless: the screen's size; window: its first size
@@ -110,6 +111,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--seed" || a == "--fps") {
             if (!value(v)) return false;
             if (a == "--seed") {
+                o.seeded = true;
                 auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
                 if (ec != std::errc() || p != v.data() + v.size()) {
                     std::cerr << "sitecrew: bad seed \"" << v << "\"\n";
@@ -217,12 +219,18 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     std::stringstream text;
     text << "wait 3\n" << in.rdbuf();
     bool gate_closed = false;
+    std::string gate_wait;
     {
-        // The rest, and the close a child would tap on a grown-ups' gate left up.
+        // The rest, and the close a child would tap on a grown-ups' gate left
+        // up; a gate the monkey's wrong answers keep shut opens again first.
         std::ostringstream quiet_out, quiet_err;
         sc::Automation settle(monkey.game().engine, quiet_out, quiet_err, 1.0f / o.fps);
         settle.command("wait 3");
         gate_closed = settle.command("gate-tap close");
+        if (float shut = monkey.game().grown_ups.shut_for(); shut > 0) {
+            gate_wait = "wait " + std::to_string(shut + 0.1f) + "\n";
+            settle.command(gate_wait.substr(0, gate_wait.size() - 1));
+        }
     }
     sc::Automation driver(monkey.game().engine, std::cout, std::cerr, 1.0f / o.fps);
     // A step the monkey has done already counts as done.
@@ -239,7 +247,7 @@ int run_monkey(const sc::GameOptions& go, const Options& o) {
     if (rc != 0) {
         std::ofstream(mo.script_path, std::ios::app)
             << "# then, after a pause (and a gate left up closed), the script " << o.script << ":\n"
-            << "wait 3\n" << (gate_closed ? "gate-tap close\n" : "") << rest;
+            << "wait 3\n" << (gate_closed ? "gate-tap close\n" : "") << gate_wait << rest;
         std::cerr << "monkey: " << o.script << " failed after the monkey's " << monkey.events_in_this_start()
                   << " events of this start of " << o.scene << "; the whole run is in " << mo.script_path << "\n";
     }
@@ -330,9 +338,12 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     sc::GameOptions go;
     go.data_dir = o.data;
-    go.seed = o.seed;
     // Headless runs and scripts are tests and tools: they touch the family's progress only when told to.
     const bool tool = o.headless || !o.script.empty();
+    // They replay exactly, as measured runs (--frames) do; a game launched to
+    // play without --seed gets a seed of its own.
+    if (!tool && !o.frames && !o.seeded) o.seed = sc::Game::fresh_seed();
+    go.seed = o.seed;
     go.settings_path = !o.settings.empty() ? o.settings : tool ? std::string() : sc::Settings::default_path();
     if (!o.record.empty() && !record_path_ok(o.record)) return 1;
     if (o.monkey) return run_monkey(go, o);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::array<const char*, 10> kWords{"zero", "one", "two", "three", "four",
                                              "five", "six", "seven", "eight", "nine"};
-constexpr int kDigits = 3;   // in the answer, all different
 
 // Colours of the house: cream panel, dark outline, orange keys, green "on".
 constexpr Color kDim{0.12f, 0.09f, 0.14f, 0.72f};
@@ -61,16 +60,25 @@ double GrownUps::now() const {
     return e ? double(e->time().real_time) : 0.0;
 }
 
+float GrownUps::shut_for() const { return float(std::max(0.0, shut_until_ - now())); }
+
 bool GrownUps::ask(std::function<void()> pass) {
-    if (up() || now() < shut_until_) return false;
-    std::vector<int> digits{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    std::vector<int> last = answer_;
+    if (up() || shut_for() > 0) return false;
+    // Each digit any of the eight but the one before, all equally likely, so
+    // that no way of tapping does better than one in 9 x 8^5; never the
+    // question of the opening before.
+    std::vector<int> last = std::move(answer_);
     do {
-        std::shuffle(digits.begin(), digits.end(), random_);
-    } while (std::equal(digits.begin(), digits.begin() + kDigits, last.begin(), last.end()));
-    answer_.assign(digits.begin(), digits.begin() + kDigits);
+        answer_.clear();
+        for (int i = 0; i < kAnswerLength; ++i) {
+            int before = i ? answer_.back() : 0;
+            int d = 1 + int(random_() % (before ? 8u : 9u));
+            if (before && d >= before) ++d;
+            answer_.push_back(d);
+        }
+    } while (answer_ == last);
     question_ = "Grown-ups: tap";
-    for (int i = 0; i < kDigits; ++i) question_ += std::string(i ? ", " : " ") + word(answer_[size_t(i)]);
+    for (size_t i = 0; i < answer_.size(); ++i) question_ += std::string(i ? ", " : " ") + word(answer_[i]);
     entered_ = 0;
     pass_ = std::move(pass);
     pressing_ = false;
@@ -97,7 +105,9 @@ void GrownUps::close() {
 }
 
 void GrownUps::wrong() {
-    shut_until_ = now() + kShutAfterWrong;
+    ++wrong_in_a_row_;
+    double shut = double(kShutAfterWrong) * double(1 << std::min(wrong_in_a_row_ - 1, 16));
+    shut_until_ = now() + std::min(shut, double(kLongestShut));
     close();
 }
 
@@ -129,6 +139,7 @@ void GrownUps::tapped(const std::string& name) {
         if (entered_ < answer_.size() && name == std::to_string(answer_[entered_])) {
             if (++entered_ < answer_.size()) return;
             std::function<void()> pass = std::move(pass_);
+            wrong_in_a_row_ = 0;
             mode_ = Mode::Closed;
             pass_ = nullptr;
             question_.clear();
@@ -172,16 +183,23 @@ std::vector<OverlayBox> GrownUps::boxes(int sw, int sh) const {
     title.text_color = kInk;
 
     if (mode_ == Mode::Gate) {
+        // Under the question a dot for each digit, green once tapped.
         title.text = question_;
         out.push_back(title);
+        const float dot = 34 * u, dot_gap = 22 * u;
+        for (size_t i = 0; i < answer_.size(); ++i) {
+            float x = cx + (float(i) - float(answer_.size() - 1) / 2) * (dot + dot_gap);
+            OverlayBox d = box("", x, cy + 285 * u, dot, dot, i < entered_ ? kKeyDone : kOff);
+            d.corner = 1;
+            out.push_back(d);
+        }
         const float kw = 220 * u, kh = 170 * u, gap = 26 * u;
         for (int d = 1; d <= 9; ++d) {
             int row = (d - 1) / 3, col = (d - 1) % 3;
             float x = cx + float(col - 1) * (kw + gap);
             float y = cy - 60 * u - float(row - 1) * (kh + gap);
-            bool done = false;
-            for (size_t i = 0; i < entered_; ++i) done = done || answer_[i] == d;
-            OverlayBox key = box(std::to_string(d), x, y, kw, kh, done ? kKeyDone : kKey);
+            bool last = entered_ > 0 && answer_[entered_ - 1] == d;   // the digit just tapped
+            OverlayBox key = box(std::to_string(d), x, y, kw, kh, last ? kKeyDone : kKey);
             key.text = std::to_string(d);
             key.text_size = 110 * u;
             key.text_color = kWhite;

@@ -3,13 +3,16 @@
 //
 // Every link out of the game (GatedLinkOpener) and the parents' settings
 // first show the gate: a question in words, "Grown-ups: tap seven, two,
-// five", answered on a keypad of the digits 1 to 9 with a close button.
-// Three different digits in order pass it; a reader does that in a few
-// seconds, while a small child tapping at random passes about once in a
-// hundred thousand tries. A wrong tap anywhere (another digit, beside the
-// keys, outside the panel) closes the gate; so does the close button. The
-// question is new at every opening, and after a wrong answer the gate stays
-// shut for a few seconds of play (a child hammering a button gets nothing).
+// five, one, eight, three", answered on a keypad of the digits 1 to 9 with a
+// close button. Six digits in order pass it, never the same digit twice in a
+// row; a reader does that in a few seconds, while a small child tapping keys
+// at random passes about once in half a million tries (and whatever the taps,
+// no better than once in 9 x 8^5 = 294,912). A wrong tap anywhere (another
+// digit, beside the keys, outside the panel) closes the gate; so does the
+// close button. The question is new at every opening. After a wrong answer
+// the gate stays shut for a while of play, 3 seconds after the first and
+// twice as long after each further one in a row, up to 30 seconds; a right
+// answer starts the count again. A child hammering a button gets nothing.
 // Only a right answer runs what waited behind it, once.
 //
 // The sound settings: music, voices and sounds, each on or off, written to
@@ -36,9 +39,14 @@ class Settings;
 class GrownUps : public Overlay {
 public:
     enum class Mode { Closed, Gate, Sound };
-    // Seconds of play after a wrong answer before the gate opens again.
+    // Digits in an answer.
+    static constexpr int kAnswerLength = 6;
+    // Seconds of play the gate stays shut after the first wrong answer in a
+    // row; each further one doubles it, up to kLongestShut.
     static constexpr float kShutAfterWrong = 3;
+    static constexpr float kLongestShut = 30;
 
+    // The questions come from `seed`: a seeded run asks the same ones.
     GrownUps(Settings& settings, Log& log, uint64_t seed = 1);
 
     // Shows the gate; a right answer runs `pass` once. Ignored (false) while
@@ -54,6 +62,10 @@ public:
     const std::vector<int>& answer() const { return answer_; }
     // Gates shown so far.
     int openings() const { return openings_; }
+    // Wrong answers since the last right one.
+    int wrong_in_a_row() const { return wrong_in_a_row_; }
+    // Seconds of play before the gate opens again (0: it opens now).
+    float shut_for() const;
 
     bool up() const override { return mode_ != Mode::Closed; }
     void step(Engine& engine, Input& input) override;
@@ -76,6 +88,7 @@ private:
     size_t entered_ = 0;
     std::function<void()> pass_;
     int openings_ = 0;
+    int wrong_in_a_row_ = 0;
     double shut_until_ = -1;
     std::string pressed_;   // the box the held pointer went down on
     bool pressing_ = false;

@@ -1,15 +1,17 @@
 #include "platform/settings.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int kMaxDepth = 32;              // a settings file is one flat object
 constexpr off_t kMaxBytes = 1 << 20;       // far beyond any real settings file
-constexpr int kLockTries = 200;            // of 10 ms: another game's write takes far less
 constexpr int kMaxLinks = 40;
 
 // A regular file that is not a settings file: set aside.
@@ -137,37 +138,110 @@ void sync_dir(const fs::path& dir) {
     ::close(fd);
 }
 
-// Holds the lock on a folder that every game writing a settings file there
-// takes, so that two games write one after the other.
-class DirLock {
-public:
-    explicit DirLock(const fs::path& dir) {
-        fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        for (int i = 0; i < kLockTries; ++i) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                locked_ = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            ::usleep(10000);
-        }
-    }
-    ~DirLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
-    }
-    bool locked() const { return locked_; }
-
-private:
-    int fd_ = -1;
-    bool locked_ = false;
-};
+// Who holds a lock: "process 123 (sitecrew)", the name where the system tells it.
+std::string process_text(pid_t pid) {
+    std::string text = "process " + std::to_string(pid);
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (comm && std::getline(comm, name) && !name.empty()) text += " (" + name + ")";
+    return text;
+}
 
 }  // namespace
+
+SettingsLock::SettingsLock(const std::string& file, double wait) {
+    const std::string name = file + ".lock";
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error_ = "cannot open its lock " + name + " (" + errno_text(errno) + ")";
+        return;
+    }
+    // Byte 0 is the lock itself. Byte 1 is held, shared, by the writers
+    // waiting for it; a writer coming back for it gives way to them first,
+    // so that one writing again and again does not keep it from the others.
+    auto byte = [](short type, off_t at) {
+        struct flock f {};
+        f.l_type = type;
+        f.l_whence = SEEK_SET;
+        f.l_start = at;
+        f.l_len = 1;
+        return f;
+    };
+    // Short naps at first: another game's write takes a few milliseconds.
+    double slept = 0;
+    useconds_t nap = 500;
+    auto doze = [&] {
+        ::usleep(nap);
+        slept += double(nap) / 1e6;
+        nap = std::min<useconds_t>(nap * 3 / 2, 5000);
+    };
+    for (struct flock w = byte(F_WRLCK, 1); slept < wait; w = byte(F_WRLCK, 1)) {
+        if (::fcntl(fd_, F_GETLK, &w) != 0 || w.l_type == F_UNLCK) break;
+        doze();
+    }
+    bool queued = false;
+    for (;;) {
+        struct flock want = byte(F_WRLCK, 0);
+        if (::fcntl(fd_, F_SETLK, &want) == 0) {
+            locked_ = true;
+            break;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EACCES && errno != EAGAIN) {
+            error_ = "cannot take its lock " + name + " (" + errno_text(errno) + ")";
+            break;
+        }
+        if (slept >= wait) break;
+        if (!queued) {
+            struct flock q = byte(F_RDLCK, 1);
+            queued = ::fcntl(fd_, F_SETLK, &q) == 0;
+        }
+        doze();
+    }
+    if (queued) {
+        struct flock q = byte(F_UNLCK, 1);
+        ::fcntl(fd_, F_SETLK, &q);
+    }
+    if (locked_ || !error_.empty()) return;
+    struct flock held = byte(F_WRLCK, 0);
+    if (::fcntl(fd_, F_GETLK, &held) == 0 && held.l_type != F_UNLCK && held.l_pid > 0)
+        holder_ = process_text(held.l_pid);
+    else
+        holder_ = "another process";
+}
+
+SettingsLock::~SettingsLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+}
 
 Settings::Settings(std::string path, Warn warn) : path_(std::move(path)), warn_(std::move(warn)) {
     if (!warn_) warn_ = [](const std::string& m) { std::cerr << m << '\n'; };
     if (!path_.empty()) load();
+}
+
+Settings::~Settings() { finish(); }
+
+Settings& Settings::operator=(Settings&& other) noexcept {
+    if (this == &other) return *this;
+    finish();
+    path_ = std::move(other.path_);
+    warn_ = std::move(other.warn_);
+    persist_ = other.persist_;
+    lock_wait = other.lock_wait;
+    waiting_ = std::exchange(other.waiting_, false);
+    held_by_ = std::move(other.held_by_);
+    values_ = std::move(other.values_);
+    others_ = std::move(other.others_);
+    changed_ = std::move(other.changed_);
+    return *this;
+}
+
+void Settings::finish() {
+    if (!waiting_ || !persist_) return;
+    save(lock_wait);
+    if (waiting_)
+        warn_("settings: " + path_ + ": " + held_by_ +
+              " still holds its lock, so the changes of this run that waited for it are not saved");
 }
 
 int Settings::get(const std::string& key) const {
@@ -179,7 +253,8 @@ void Settings::set(const std::string& key, int value) {
     values_[key] = value;
     changed_.insert(key);
     others_.erase(key);
-    if (!path_.empty() && persist_) save();
+    // While a change waits for the lock, the next ones try it once, not waiting again.
+    if (!path_.empty() && persist_) save(waiting_ ? 0 : lock_wait);
 }
 
 std::string Settings::default_path() {
@@ -242,13 +317,14 @@ void Settings::set_aside(const std::string& why) {
     warn_(msg);
 }
 
-void Settings::save() {
+void Settings::save(double wait) {
     fs::path target = write_target(path_);
     std::string tmp;
     int fd = -1;
     auto fail = [&](const std::string& what) {
         if (fd >= 0) ::close(fd);
         if (!tmp.empty()) ::unlink(tmp.c_str());  // only the file this write made
+        waiting_ = false;
         warn_("settings: cannot write " + path_ + ": " + what + "; the change is kept for this run only");
     };
 
@@ -258,7 +334,29 @@ void Settings::save() {
         if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
     }
 
-    DirLock lock(target.parent_path());
+    SettingsLock lock(target.string(), wait);
+    if (!lock.locked()) {
+        if (!lock.error().empty()) return fail(lock.error());
+        if (!waiting_ || held_by_ != lock.holder())
+            warn_("settings: " + path_ + " is being written by " + lock.holder() +
+                  ", which holds its lock (a game that is stopped?); the change is kept and written once the lock "
+                  "is free");
+        waiting_ = true;
+        held_by_ = lock.holder();
+        return;
+    }
+    waiting_ = false;
+
+    // A file the family made read-only stays as it is; one that keeps its
+    // values to its owner stays so.
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        persist_ = false;
+        warn_("settings: " + path_ + " is read-only: it is left as it is, and changes are kept for this run only");
+        return;
+    }
+
     // Another game may have written since: its keys stay, this game's changes win.
     try {
         if (auto text = read_file(target.string())) {
@@ -284,24 +382,18 @@ void Settings::save() {
         return fail(e.what());
     }
 
-    // Under the lock one temporary name serves every writer and a crash leaves
-    // at most that one behind; without it each writer takes a name of its own.
-    static unsigned serial = 0;
-    if (lock.locked()) {
-        tmp = target.string() + ".tmp";
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } else {
-        for (int i = 0; i < 100 && fd < 0; ++i) {
-            tmp = target.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
-            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-    }
+    // Under the lock one temporary name serves every writer, and a crash
+    // leaves at most that one behind (made afresh here, whatever it was).
+    tmp = target.string() + ".tmp";
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         std::string why = tmp + ": " + errno_text(errno);
         tmp.clear();  // not made by this write
         return fail(why);
     }
+    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return fail("cannot give " + tmp + " the permissions of the file: " + errno_text(errno));
     int err = 0;
     for (size_t done = 0; done < text.size() && !err;) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);

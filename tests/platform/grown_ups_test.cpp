@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 
@@ -47,15 +48,21 @@ protected:
     int passed = 0;
 };
 
-TEST_F(GrownUpsTest, TheQuestionSaysItsThreeDifferentDigitsInWordsAndChangesEveryTime) {
+TEST_F(GrownUpsTest, TheQuestionSaysItsSixDigitsInWordsAndChangesEveryTime) {
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(gate.ask([] {}));
         const std::vector<int>& a = gate.answer();
-        ASSERT_EQ(a.size(), 3u);
-        EXPECT_EQ(std::set<int>(a.begin(), a.end()).size(), 3u);
-        EXPECT_EQ(gate.question(), std::string("Grown-ups: tap ") + GrownUps::word(a[0]) + ", " +
-                                       GrownUps::word(a[1]) + ", " + GrownUps::word(a[2]));
+        ASSERT_EQ(a.size(), size_t(GrownUps::kAnswerLength));
+        std::string words;
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_TRUE(a[k] >= 1 && a[k] <= 9) << a[k];
+            if (k) {
+                EXPECT_NE(a[k], a[k - 1]) << "the same digit twice in a row";
+            }
+            words += std::string(k ? ", " : "") + GrownUps::word(a[k]);
+        }
+        EXPECT_EQ(gate.question(), "Grown-ups: tap " + words);
         std::string before = gate.question();
         seen.insert(before);
         gate.close();
@@ -63,7 +70,73 @@ TEST_F(GrownUpsTest, TheQuestionSaysItsThreeDifferentDigitsInWordsAndChangesEver
         EXPECT_NE(gate.question(), before) << "two openings in a row ask the same";
         gate.close();
     }
-    EXPECT_GT(seen.size(), 15u);
+    EXPECT_EQ(seen.size(), 20u);
+}
+
+// The questions follow the seed: a seeded run asks the same ones, another
+// seed others.
+TEST_F(GrownUpsTest, TheQuestionsFollowTheSeed) {
+    auto first_questions = [&](uint64_t seed) {
+        GrownUps g(settings, log, seed);
+        std::string all;
+        for (int i = 0; i < 3; ++i) {
+            g.ask([] {});
+            all += g.question() + "\n";
+            g.close();
+        }
+        return all;
+    };
+    EXPECT_EQ(first_questions(7), first_questions(7));
+    std::set<std::string> firsts;
+    for (uint64_t seed = 1; seed <= 10; ++seed) firsts.insert(first_questions(seed));
+    EXPECT_EQ(firsts.size(), 10u);
+}
+
+// A child mashing the keypad: random taps on the nine keys, attempt after
+// attempt, each as soon as the gate opens again.
+TEST_F(GrownUpsTest, AKeypadMasherAlmostNeverPasses) {
+    std::mt19937_64 child(2024);
+    int attempts = 0, passes = 0;
+    while (attempts < 10000) {
+        // The pause is waited out in one step: only the attempts count here.
+        while (gate.shut_for() > 0) engine.step(gate.shut_for() + 0.1f);
+        ASSERT_TRUE(gate.ask([&] { ++passes; }));
+        ++attempts;
+        while (gate.up()) tap(std::to_string(1 + int(child() % 9)));
+    }
+    // A masher of the keys alone passes once in about half a million attempts.
+    EXPECT_LE(passes, 1) << "in " << attempts << " attempts";
+}
+
+// After a wrong answer the gate stays shut for a while of play, longer for
+// each further wrong answer in a row; the close button is no wrong answer,
+// and a right one starts the count again.
+TEST_F(GrownUpsTest, TheGateStaysShutLongerAfterEachWrongAnswerInARow) {
+    auto wait_open = [&] {
+        float shut = gate.shut_for();
+        if (shut > 0) seconds(shut + 0.1f);
+        return shut;
+    };
+    const float expected[] = {3, 6, 12, 24, 30, 30};
+    for (float want : expected) {
+        SCOPED_TRACE(want);
+        ASSERT_TRUE(gate.ask([] {}));
+        tap(Vec2{20, 20});
+        EXPECT_NEAR(gate.shut_for(), want, 0.05f);
+        seconds(want - 0.5f);
+        EXPECT_FALSE(gate.ask([] {})) << "still shut";
+        wait_open();
+    }
+    EXPECT_EQ(gate.wrong_in_a_row(), 6);
+    ASSERT_TRUE(gate.ask([] {}));
+    tap("close");
+    EXPECT_EQ(gate.shut_for(), 0.0f) << "closing is no wrong answer";
+    ASSERT_TRUE(gate.ask([] {}));
+    answer();
+    EXPECT_EQ(gate.wrong_in_a_row(), 0);
+    ASSERT_TRUE(gate.ask([] {}));
+    tap(Vec2{20, 20});
+    EXPECT_NEAR(gate.shut_for(), GrownUps::kShutAfterWrong, 0.05f) << "a right answer starts the count again";
 }
 
 TEST_F(GrownUpsTest, ARightAnswerRunsWhatWaitedOnceAndClosesTheGate) {
@@ -101,7 +174,7 @@ TEST_F(GrownUpsTest, AnythingButTheNextDigitClosesTheGateAndRunsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        seconds(GrownUps::kShutAfterWrong + 0.1f);   // the hold after a wrong answer
+        seconds(gate.shut_for() + 0.1f);   // the hold after a wrong answer
         ASSERT_TRUE(gate.ask([this] { ++passed; }));
         c.taps();
         EXPECT_FALSE(gate.up());

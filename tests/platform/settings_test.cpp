@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/settings.hpp"
@@ -45,6 +48,46 @@ protected:
     fs::path dir;
     std::string file;
     std::vector<std::string> warnings;
+};
+
+// Another game that took the settings file's lock and was stopped there
+// (SIGSTOP), as a game is in a debugger or a suspended terminal.
+class StoppedHolder {
+public:
+    explicit StoppedHolder(const std::string& file) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            SettingsLock lock(file, 0);
+            char took = lock.locked() ? 'y' : 'n';
+            if (::write(ready[1], &took, 1) != 1) ::_exit(2);
+            ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char took = 0;
+        if (pid_ > 0 && ::read(ready[0], &took, 1) == 1 && took == 'y') {
+            int status = 0;
+            holds_ = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+        }
+        ::close(ready[0]);
+    }
+    ~StoppedHolder() { end(); }
+    // Killed: the system lets go of its lock.
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    bool holds() const { return holds_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
 };
 
 TEST_F(SettingsStore, ValuesPersistAcrossRunsAndAnAbsentKeyReadsZero) {
@@ -212,6 +255,87 @@ TEST_F(SettingsStore, TwoGamesOnOneFileKeepEachOthersKeys) {
     b.set("level2_saves", 0);  // the game's own change wins
     EXPECT_EQ(open(file).get("level2_saves"), 0);
     EXPECT_TRUE(warnings.empty());
+}
+
+// Nothing is written while another process holds the lock, however long it
+// holds it: the change waits, a warning names that process, and the change
+// is written once the holder has gone (not a key of either game lost).
+TEST_F(SettingsStore, AStoppedGameHoldingTheLockDelaysAWriteAndNeverLetsItThroughUnlocked) {
+    open(file).set("level2_saves", 1);
+    const std::string before = read(file);
+    StoppedHolder other(file);
+    ASSERT_TRUE(other.holds());
+    Settings s = open(file);
+    s.lock_wait = 0.05;
+    s.set("level3_saves", 1);
+    s.set("building_color", 2);
+    EXPECT_EQ(read(file), before) << "written without the lock";
+    EXPECT_TRUE(s.waiting());
+    EXPECT_EQ(s.get("building_color"), 2) << "kept for the game meanwhile";
+    ASSERT_EQ(warnings.size(), 1u) << "one warning while the same process holds it";
+    EXPECT_NE(warnings[0].find("process " + std::to_string(other.pid())), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("kept"), std::string::npos) << warnings[0];
+
+    other.end();   // a lock whose holder has gone is free at once
+    s.set("building_color", 3);
+    EXPECT_FALSE(s.waiting());
+    Settings after = open(file);
+    EXPECT_EQ(after.get("level2_saves"), 1);
+    EXPECT_EQ(after.get("level3_saves"), 1);
+    EXPECT_EQ(after.get("building_color"), 3);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+// What still waits for the lock when the store closes is written then, if
+// the lock has come free; if not, a warning says it was not saved.
+TEST_F(SettingsStore, ChangesWaitingForTheLockAreWrittenAsTheStoreClosesOrNamedAsLost) {
+    for (bool holder_gone_first : {true, false}) {
+        SCOPED_TRACE(holder_gone_first ? "the holder gone before the close" : "the holder there at the close");
+        fs::remove(file);
+        warnings.clear();
+        StoppedHolder other(file);
+        ASSERT_TRUE(other.holds());
+        {
+            Settings s = open(file);
+            s.lock_wait = 0.05;
+            s.set("level2_saves", 1);
+            if (holder_gone_first) other.end();
+        }
+        other.end();
+        EXPECT_EQ(open(file).get("level2_saves"), holder_gone_first ? 1 : 0);
+        ASSERT_EQ(warnings.size(), holder_gone_first ? 1u : 2u);
+        if (!holder_gone_first) {
+            EXPECT_NE(warnings[1].find("process "), std::string::npos) << warnings[1];
+            EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
+        }
+    }
+}
+
+// A write keeps the file's permissions; a read-only file is never replaced.
+TEST_F(SettingsStore, TheFileKeepsItsPermissionsAndAReadOnlyOneIsLeftAlone) {
+    write(file, "{\"level2_saves\": 1}");
+    ::chmod(file.c_str(), 0600);
+    Settings s = open(file);
+    s.set("level3_saves", 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(open(file).get("level3_saves"), 1);
+    EXPECT_TRUE(warnings.empty());
+
+    ::chmod(file.c_str(), 0444);
+    const std::string before = read(file);
+    Settings ro = open(file);
+    ro.set("building_color", 2);
+    ro.set("building_color", 3);
+    EXPECT_EQ(ro.get("building_color"), 3) << "kept for the run";
+    EXPECT_EQ(read(file), before);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("read-only"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("this run only"), std::string::npos) << warnings[0];
+    ::chmod(file.c_str(), 0600);
 }
 
 TEST_F(SettingsStore, ASymbolicLinkIsWrittenThrough) {

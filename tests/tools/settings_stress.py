@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """The settings file under SIGKILL and under a twin writer.
 
-usage: settings_stress.py SETTINGS_WRITER [--kills N] [--twins N]
+usage: settings_stress.py SETTINGS_WRITER [--kills N] [--twins N] [--stops N] [--stop-for S]
 
 Kills: a writer is killed at a random moment, N times; after each, the file
 must be complete JSON holding integers, its count the old value or a newer
 one. Twins: two writers add to their own keys in one file at once, N rounds,
 while the file is read over and over; every read must be complete, and in
-the end both writers' counts must be there in full.
+the end both writers' counts must be there in full. Stops: a writer is
+stopped (SIGSTOP) at a random moment, at times while it holds the file's
+lock, and a second one adds to its own key meanwhile; the first goes on
+after a random while up to S seconds (default 1) and is then killed. Nothing
+may be written while the stopped writer holds the lock, the second writer
+must name it when it waits for it, and its count must be there in full,
+unless it closed while the first was still stopped and said that its
+changes were not saved.
 """
 import argparse
 import json
@@ -26,6 +33,14 @@ def read(path):
     if not isinstance(doc, dict) or not all(isinstance(v, int) for v in doc.values()):
         raise ValueError(f"not an object of integers: {doc!r}")
     return doc
+
+
+def contents(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 def kills(writer, rounds, rng):
@@ -80,15 +95,69 @@ def twins(writer, rounds, rng):
     return None
 
 
+def stops(writer, rounds, rng, stop_for):
+    lock_wait = "0.2"  # the second writer's patience, to keep the rounds short
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "settings.json")
+        want_b, last_a, held, lost = 0, 0, 0, 0
+        for r in range(rounds):
+            a = subprocess.Popen([writer, path, "a", "-1", lock_wait], stderr=subprocess.PIPE)
+            time.sleep(rng.uniform(0.005, 0.03))
+            a.send_signal(signal.SIGSTOP)
+            os.waitid(os.P_PID, a.pid, os.WSTOPPED | os.WNOWAIT)
+            n = rng.randint(1, 5)
+            b = subprocess.Popen([writer, path, "b", str(n), lock_wait], stderr=subprocess.PIPE)
+            # Watched while the first writer is stopped.
+            first, changed = contents(path), False
+            deadline = time.monotonic() + rng.uniform(0, stop_for)
+            while time.monotonic() < deadline:
+                changed = changed or contents(path) != first
+                time.sleep(0.005)
+            a.send_signal(signal.SIGCONT)
+            _, err_b = b.communicate()
+            a.kill()
+            _, err_a = a.communicate()
+            err_b = err_b.decode()
+            if err_a:
+                return f"stop round {r + 1}: the stopped writer warned: {err_a.decode()}"
+            names_a = f"process {a.pid}" in err_b
+            gave_up = "not saved" in err_b
+            if err_b and (not names_a or err_b.count("\n") != (2 if gave_up else 1)):
+                return f"stop round {r + 1}: the second writer warned: {err_b}"
+            if names_a and changed:
+                return f"stop round {r + 1}: the file changed while the stopped writer held the lock"
+            if b.returncode != (1 if names_a else 0):
+                return f"stop round {r + 1}: the second writer exited {b.returncode}"
+            held += names_a
+            lost += gave_up
+            if not gave_up:
+                want_b += n
+            try:
+                got = read(path)
+            except ValueError as e:
+                return f"stop round {r + 1}: the file is broken: {e}"
+            if got.get("b", 0) != want_b:
+                return f"stop round {r + 1}: the second writer's count is {got.get('b', 0)}, not {want_b}"
+            if got.get("a", 0) < last_a:
+                return f"stop round {r + 1}: the first writer's count went back from {last_a} to {got.get('a')}"
+            last_a = got.get("a", 0)
+        print(f"stops: {rounds} of {rounds} rounds whole; the stopped writer held the lock in {held}, "
+              f"and the second writer closed before it went on (its changes not saved, and said so) in {lost}")
+    return None
+
+
 def main() -> int:
     p = argparse.ArgumentParser()
     p.add_argument("writer")
     p.add_argument("--kills", type=int, default=50)
     p.add_argument("--twins", type=int, default=20)
+    p.add_argument("--stops", type=int, default=0)
+    p.add_argument("--stop-for", type=float, default=1.0, help="longest stop, seconds")
     p.add_argument("--seed", type=int, default=1)
     a = p.parse_args()
     rng = random.Random(a.seed)
-    for problem in (kills(a.writer, a.kills, rng), twins(a.writer, a.twins, rng)):
+    for problem in (kills(a.writer, a.kills, rng), twins(a.writer, a.twins, rng),
+                    stops(a.writer, a.stops, rng, a.stop_for)):
         if problem:
             print(problem)
             return 1
