@@ -190,13 +190,13 @@ public:
             return;
         }
         // No finger hovers: the mouse does, at the nearest window point.
+        Vec2 p = drawable_point(at);
         SDL_Event e{};
         e.motion.type = SDL_MOUSEMOTION;
         e.motion.windowID = SDL_GetWindowID(context_->window());
         e.motion.which = kScriptMouse;
-        e.motion.x = int(std::lround((view_.x() + at.x / float(view_.logical_width()) * view_.width()) / point_scale_x_));
-        e.motion.y =
-            int(std::lround((view_.y() + (1 - at.y / float(view_.logical_height())) * view_.height()) / point_scale_y_));
+        e.motion.x = int(std::lround(p.x / point_scale_x_));
+        e.motion.y = int(std::lround(p.y / point_scale_y_));
         SDL_PushEvent(&e);
     }
     void script_release() {
@@ -221,13 +221,8 @@ public:
         while (SDL_PollEvent(&e) != 0) {
             if (from_script(e)) {
                 stepped_request(input_.handle(e, in));
-            } else if (e.type == SDL_WINDOWEVENT) {
-                // Hiding or losing focus would let go of the script's finger.
-                Uint8 w = e.window.event;
-                if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_FOCUS_LOST)
-                    update_view();
-                else
-                    stepped_request(input_.handle(e, in));
+            } else if (lets_go(e)) {
+                update_view();   // the window's mapping would let go of the script's finger
             } else if (!pointer_event(e)) {
                 Input ignored;
                 stepped_request(input_.handle(e, ignored));
@@ -255,13 +250,19 @@ private:
         e.tfinger.fingerId = 0;
         // Fractions of the window, as a touch screen gives them: the window's
         // mapping takes them back to `at` to a float's precision.
-        e.tfinger.x = (float(view_.x()) + at.x / float(view_.logical_width()) * float(view_.width())) / float(drawable_w_);
-        e.tfinger.y = (float(view_.y()) + (1 - at.y / float(view_.logical_height())) * float(view_.height())) /
-                      float(drawable_h_);
+        Vec2 p = drawable_point(at);
+        e.tfinger.x = p.x / float(drawable_w_);
+        e.tfinger.y = p.y / float(drawable_h_);
         e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
         e.tfinger.windowID = SDL_GetWindowID(context_->window());
         SDL_PushEvent(&e);
         finger_at_ = at;
+    }
+
+    // A point of the engine's screen in drawable pixels (origin top left).
+    Vec2 drawable_point(Vec2 at) const {
+        return {float(view_.x()) + at.x / float(view_.logical_width()) * float(view_.width()),
+                float(view_.y()) + (1 - at.y / float(view_.logical_height())) * float(view_.height())};
     }
 
     bool from_script(const SDL_Event& e) {
@@ -276,6 +277,13 @@ private:
             return true;
         default: return false;
         }
+    }
+
+    // Hidden, minimised, out of focus: everything held would be let go.
+    static bool lets_go(const SDL_Event& e) {
+        if (e.type != SDL_WINDOWEVENT) return false;
+        Uint8 w = e.window.event;
+        return w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_FOCUS_LOST;
     }
 
     static bool pointer_event(const SDL_Event& e) {
