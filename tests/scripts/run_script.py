@@ -81,7 +81,12 @@ def play(exe, script, settings, args, window=False):
             f.write("\n".join(lines) + "\n")
     mode = ["--screen", WINDOW_SIZE] if window else ["--headless"]
     cmd = [exe, *mode, "--settings", settings, "--script", played, *args]
-    return subprocess.run(cmd, capture_output=True, text=True, timeout=900)
+    env = dict(os.environ)
+    if window:
+        # Mesa's software renderer draws so small a window best on one thread
+        # of its own: more spend more time sharing it out than drawing.
+        env.setdefault("LP_NUM_THREADS", "1")
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=900, env=env)
 
 
 def main() -> int:
