@@ -115,6 +115,7 @@ void Automation::frame() {
         over_budget_ = true;
         return;
     }
+    if (input_hook) input_hook->deliver();
     engine_.step(step_);
     for (const UiSounds::Request& r : engine_.ui_sounds().recent())
         if (r.number > sounds_seen_) out_ << "sound " << r.clip << "\n";
@@ -124,6 +125,21 @@ void Automation::frame() {
         quit_ = true;
         out_ << "quit\n";
     }
+}
+
+void Automation::pointer_press(Vec2 at) {
+    if (input_hook) input_hook->press(at);
+    else engine_.input().press(at);
+}
+
+void Automation::pointer_move(Vec2 to) {
+    if (input_hook) input_hook->move(to);
+    else engine_.input().move(to);
+}
+
+void Automation::pointer_release() {
+    if (input_hook) input_hook->release();
+    else engine_.input().release();
 }
 
 void Automation::frames_for(float seconds) {
@@ -248,7 +264,7 @@ void Automation::glide(Vec2 to, float seconds) {
     long n = std::max(1L, std::lround(double(seconds) / step_));
     for (long k = 1; k <= n && !quit_; ++k) {
         float u = float(k) / float(n);
-        engine_.input().move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
+        pointer_move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
         frame();
     }
 }
@@ -277,7 +293,7 @@ bool Automation::wait(const Line& l) {
 
 bool Automation::tap(const Line& l) {
     if (!press(l)) return false;
-    engine_.input().release();
+    pointer_release();
     frame();
     return true;
 }
@@ -287,7 +303,7 @@ bool Automation::press(const Line& l) {
     Vec2 at;
     if (!target(l.w, i, at)) return false;
     if (i != l.w.size()) return fail("unexpected \"" + l.w[i] + "\"");
-    engine_.input().press(at);
+    pointer_press(at);
     frame();
     return true;
 }
@@ -309,9 +325,9 @@ bool Automation::release(const Line& l) {
         Vec2 at;
         if (!target(l.w, i, at)) return false;
         if (i != l.w.size()) return fail("usage: release [TARGET]");
-        engine_.input().move(at);
+        pointer_move(at);
     }
-    engine_.input().release();
+    pointer_release();
     frame();
     return true;
 }
@@ -325,10 +341,10 @@ bool Automation::drag(const Line& l) {
     if (!target(l.w, i, b)) return false;
     float s = 0;
     if (!seconds_at(l, i, 0.5f, s)) return false;
-    engine_.input().press(a);
+    pointer_press(a);
     frame();
     glide(b, s);
-    engine_.input().release();
+    pointer_release();
     frame();
     return true;
 }
@@ -342,17 +358,18 @@ bool Automation::carry(const Line& l) {
     if (!target(l.w, i, to)) return false;
     float s = 0;
     if (!seconds_at(l, i, 0.5f, s)) return false;
-    engine_.input().press(item);
+    pointer_press(item);
     frame();
     glide({item.x + (to.x - part.x), item.y + (to.y - part.y)}, s);
-    engine_.input().release();
+    pointer_release();
     frame();
     return true;
 }
 
 bool Automation::key(const Line& l) {
     if (l.w.size() != 2 || l.w[1] != "back") return fail("usage: key back");
-    engine_.input().back_released = true;
+    if (input_hook) input_hook->back();
+    else engine_.input().back_released = true;
     frame();
     return true;
 }
@@ -531,9 +548,9 @@ bool Automation::tap_box(const std::string& name) {
     if (!up) return fail("gate-tap " + name + ": the gate is not up");
     for (const OverlayBox& b : up->boxes(engine_.screen_width(), engine_.screen_height()))
         if (b.name == name) {
-            engine_.input().press(b.centre());
+            pointer_press(b.centre());
             frame();
-            engine_.input().release();
+            pointer_release();
             frame();
             return true;
         }

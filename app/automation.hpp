@@ -66,6 +66,16 @@ public:
     // Lines a run's repeat blocks may run in all, each pass of a block
     // counting one as well; past it the run fails.
     long line_budget = 10000000;
+    // Where the driver's pointer and back key go. Unset, straight into the
+    // engine's Input, as Input::press, move and release and the back key do
+    // (points on the engine's screen). A window sends them through its own
+    // event queue instead; `deliver` is called just before each step, to read
+    // that queue into the Input as a frame of play does.
+    struct InputHook {
+        std::function<void(Vec2 screen)> press, move;
+        std::function<void()> release, back, deliver;
+    };
+    std::optional<InputHook> input_hook;
 
     // Runs every line of the script; 0 when it finished (or the game quit), 1 on an error.
     int run(std::istream& script);
@@ -104,6 +114,9 @@ private:
     };
 
     void frame();
+    void pointer_press(Vec2 at);
+    void pointer_move(Vec2 to);
+    void pointer_release();
     void frames_for(float seconds);
     void glide(Vec2 to, float seconds);
     bool target(const std::vector<std::string>& words, size_t& i, Vec2& screen);

@@ -301,8 +301,9 @@ int run_headless(sc::Game& game, const Options& o) {
 
 #ifdef SC_HAVE_WINDOW
 // --script without --headless: the script's driver steps the game on the
-// fixed clock and the window shows every frame it makes, with its sound, as
-// fast as the window draws. The driver's output is the headless run's.
+// fixed clock, as fast as the frames are made, and the window shows every
+// frame, with its sound. The script's touches and back key reach the game
+// through the window's event queue. The driver's output is the headless run's.
 int play_in_window(sc::Game& game, const Options& o, sc::WindowOptions wo) {
     if (o.screen_w > 0) {
         wo.width = o.screen_w;
@@ -320,6 +321,13 @@ int play_in_window(sc::Game& game, const Options& o, sc::WindowOptions wo) {
         std::cerr << "sitecrew: " << error << "\n";
         return 1;
     }
+    driver.input_hook = sc::Automation::InputHook{
+        [&](sc::Vec2 at) { window->touch_press(at); },
+        [&](sc::Vec2 at) { window->touch_move(at); },
+        [&] { window->touch_release(); },
+        [&] { window->back_key(); },
+        [&] { window->deliver(); },
+    };
     driver.on_frame = [&](sc::Engine& e) {
         if (!window->present()) e.quit();
     };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "platform/window/audio_output.hpp"
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"
+#include "platform/window/letterbox.hpp"
 #include "platform/window/renderer.hpp"
 #include "platform/window/shot_folder.hpp"
 #include "platform/window/store_link.hpp"
@@ -176,18 +178,60 @@ public:
         return 0;
     }
 
-    // One frame of a game the caller steps: the window's events (their input
-    // goes nowhere), the sound, the picture. False when the window closes.
-    bool present_stepped() {
+    // --- A game the caller steps (SteppedWindow)
+
+    void script_press(Vec2 at) {
+        push_finger(finger_down_ ? SDL_FINGERMOTION : SDL_FINGERDOWN, at);
+        finger_down_ = true;
+    }
+    void script_move(Vec2 at) {
+        if (finger_down_) {
+            push_finger(SDL_FINGERMOTION, at);
+            return;
+        }
+        // No finger hovers: the mouse does, at the nearest window point.
+        Vec2 p = drawable_point(at);
+        SDL_Event e{};
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(context_->window());
+        e.motion.which = kScriptMouse;
+        e.motion.x = int(std::lround(p.x / point_scale_x_));
+        e.motion.y = int(std::lround(p.y / point_scale_y_));
+        SDL_PushEvent(&e);
+    }
+    void script_release() {
+        if (finger_down_) push_finger(SDL_FINGERUP, finger_at_);
+        finger_down_ = false;
+    }
+    void script_back() {
+        SDL_Event e{};
+        e.key.type = SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(context_->window());
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        if (SDL_PushEvent(&e) == 1) ++backs_queued_;
+    }
+
+    // The frame's events: the script's into the engine's Input, the rest for
+    // what they ask of the window only.
+    void deliver_stepped() {
+        Input& in = engine_.input();
+        input_.begin_frame(in);
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
-            Input ignored;
-            WindowRequest r = input_.handle(e, ignored);
-            if (r.quit) return false;
-            if (r.toggle_fullscreen) toggle_fullscreen();
-            if (r.screenshot) shot_requested_ = true;
-            if (r.view_changed) update_view();
+            if (from_script(e)) {
+                stepped_request(input_.handle(e, in));
+            } else if (lets_go(e)) {
+                update_view();   // the window's mapping would let go of the script's finger
+            } else if (!pointer_event(e)) {
+                Input ignored;
+                stepped_request(input_.handle(e, ignored));
+            }
         }
+    }
+
+    bool present_stepped() {
+        if (closed_) return false;
         draw();
         if (!audio_) audio_ = std::make_unique<AudioOutput>(options_.asset_dir, [this](const std::string& w) { warn_(w); });
         audio_->update(engine_);
@@ -195,6 +239,76 @@ public:
     }
 
 private:
+    // The script's own touch device and mouse, told apart from a person's.
+    static constexpr SDL_TouchID kScriptTouch = 0x5c71;
+    static constexpr Uint32 kScriptMouse = 0x5c71;
+
+    void push_finger(Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = kScriptTouch;
+        e.tfinger.fingerId = 0;
+        // Fractions of the window, as a touch screen gives them: the window's
+        // mapping takes them back to `at` to a float's precision.
+        Vec2 p = drawable_point(at);
+        e.tfinger.x = p.x / float(drawable_w_);
+        e.tfinger.y = p.y / float(drawable_h_);
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        e.tfinger.windowID = SDL_GetWindowID(context_->window());
+        SDL_PushEvent(&e);
+        finger_at_ = at;
+    }
+
+    // A point of the engine's screen in drawable pixels (origin top left).
+    Vec2 drawable_point(Vec2 at) const {
+        return {float(view_.x()) + at.x / float(view_.logical_width()) * float(view_.width()),
+                float(view_.y()) + (1 - at.y / float(view_.logical_height())) * float(view_.height())};
+    }
+
+    bool from_script(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: return e.tfinger.touchId == kScriptTouch;
+        case SDL_MOUSEMOTION: return e.motion.which == kScriptMouse;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_AC_BACK || backs_queued_ == 0) return false;
+            --backs_queued_;
+            return true;
+        default: return false;
+        }
+    }
+
+    // Hidden, minimised, out of focus: everything held would be let go.
+    static bool lets_go(const SDL_Event& e) {
+        if (e.type != SDL_WINDOWEVENT) return false;
+        Uint8 w = e.window.event;
+        return w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_FOCUS_LOST;
+    }
+
+    static bool pointer_event(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_MULTIGESTURE:
+        case SDL_DOLLARGESTURE:
+        case SDL_DOLLARRECORD: return true;
+        default: return false;
+        }
+    }
+
+    void stepped_request(const WindowRequest& r) {
+        if (r.quit) closed_ = true;
+        if (r.toggle_fullscreen) toggle_fullscreen();
+        if (r.screenshot) shot_requested_ = true;
+        if (r.view_changed) update_view();
+    }
+
     // False when the window closes.
     bool pump_events() {
         SDL_Event e;
@@ -214,10 +328,11 @@ private:
         drawable_w_ = dw;
         drawable_h_ = dh;
         // The game takes the window's shape: no bars from 4:3 to 21:9.
-        Letterbox shown = Letterbox::fill(dw, dh);
-        engine_.set_screen_size(shown.logical_width(), shown.logical_height());
-        input_.set_view(shown, dw, dh,
-                        ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f);
+        view_ = Letterbox::fill(dw, dh);
+        engine_.set_screen_size(view_.logical_width(), view_.logical_height());
+        point_scale_x_ = ww > 0 ? float(dw) / float(ww) : 1.0f;
+        point_scale_y_ = wh > 0 ? float(dh) / float(wh) : 1.0f;
+        input_.set_view(view_, dw, dh, point_scale_x_, point_scale_y_);
     }
 
     void set_hidden(bool hidden) {
@@ -274,7 +389,14 @@ private:
     FramePacer pacer_{kFramePeriod};
     RecordingLinkOpener* links_ = nullptr;
     int drawable_w_ = 1, drawable_h_ = 1;
+    Letterbox view_;
+    float point_scale_x_ = 1, point_scale_y_ = 1;
     bool hidden_ = false;
+    // A stepped window's: the script's finger, its back keys in the queue, the window closed.
+    bool finger_down_ = false;
+    Vec2 finger_at_;
+    int backs_queued_ = 0;
+    bool closed_ = false;
     bool shot_requested_ = false;
 };
 
@@ -282,8 +404,11 @@ private:
 
 namespace {
 // Opens the window and its renderer; nullptr with a message in `error`.
-std::unique_ptr<DesktopWindow> open_window(Engine& engine, const WindowOptions& options, std::string* error) {
+// `paced`: its frames wait for the display (vsync) where the display does.
+std::unique_ptr<DesktopWindow> open_window(Engine& engine, const WindowOptions& options, bool paced,
+                                           std::string* error) {
     GlContextOptions go;
+    go.vsync = paced;
     go.width = options.width;
     go.height = options.height;
     go.fullscreen = options.fullscreen;
@@ -321,6 +446,11 @@ std::unique_ptr<DesktopWindow> open_window(Engine& engine, const WindowOptions& 
 class Stepped : public SteppedWindow {
 public:
     explicit Stepped(std::unique_ptr<DesktopWindow> w) : window_(std::move(w)) {}
+    void touch_press(Vec2 at) override { window_->script_press(at); }
+    void touch_move(Vec2 at) override { window_->script_move(at); }
+    void touch_release() override { window_->script_release(); }
+    void back_key() override { window_->script_back(); }
+    void deliver() override { window_->deliver_stepped(); }
     bool present() override { return window_->present_stepped(); }
 
 private:
@@ -330,7 +460,7 @@ private:
 
 int run_window(Engine& engine, const WindowOptions& options) {
     std::string error;
-    auto window = open_window(engine, options, &error);
+    auto window = open_window(engine, options, true, &error);
     if (!window) {
         std::cerr << "sitecrew: " << error << "\n";
         return 1;
@@ -339,7 +469,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
 }
 
 std::unique_ptr<SteppedWindow> open_stepped_window(Engine& engine, const WindowOptions& options, std::string* error) {
-    auto window = open_window(engine, options, error);
+    auto window = open_window(engine, options, false, error);
     if (!window) return nullptr;
     return std::make_unique<Stepped>(std::move(window));
 }

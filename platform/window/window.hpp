@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/math.hpp"
+
 namespace sc {
 
 class Engine;
@@ -35,13 +37,29 @@ struct WindowOptions {
 // how to run headless) and returns 1.
 int run_window(Engine& engine, const WindowOptions& options);
 
-// A window that the caller steps: an automation script played in a window
-// (its driver steps the game; each present() shows the frame the game is
-// at, plays its sound and reads the window's events, but hands no input to
-// the game). present() is false once the window has been closed.
+// A window that the caller steps: an automation script played in a window.
+// Its driver steps the game on the fixed clock, as fast as the frames are
+// made (no frame waits for the clock or the display), and hands its input to
+// the window as the window's own events: a finger on a touch screen and the
+// back key, queued on the window's event queue and read from it into the
+// engine's Input by deliver(), through the mapping a frame of play uses.
+// Nothing else that the queue brings reaches the game (a hand on the mouse,
+// the window losing focus), so the run stays the script's.
 class SteppedWindow {
 public:
     virtual ~SteppedWindow() = default;
+    // The script's finger goes down at a point of the engine's screen (moves
+    // there while it is down), moves there (without a press: the mouse
+    // hovers there), is lifted; the back key is pressed and let go.
+    virtual void touch_press(Vec2 at) = 0;
+    virtual void touch_move(Vec2 at) = 0;
+    virtual void touch_release() = 0;
+    virtual void back_key() = 0;
+    // Just before each step: the window's events since the last, what the
+    // script queued among them.
+    virtual void deliver() = 0;
+    // After each step: shows the frame the game is at and plays its sound.
+    // False once the window has been closed.
     virtual bool present() = 0;
 };
 

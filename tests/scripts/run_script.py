@@ -3,7 +3,9 @@
 
   run_script.py EXE SCRIPT [--window]
 With --window the script plays in the game's window (SDL's drivers as the
-environment sets them) instead of headless; the output is the same.
+environment sets them) instead of headless; the output is the same. The
+window is the smallest the game takes, 320 x 180: every frame is drawn and
+its sound played, and drawing, the cost of a run in the window, stays small.
 
 A script NAME.sc may start with comment lines that say how to run it:
   #! args: --scene demo          extra command-line arguments
@@ -28,6 +30,7 @@ import subprocess
 import sys
 import tempfile
 
+WINDOW_SIZE = "320x180"   # the window's least size (a script's own --screen comes after, and wins)
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "scenes"
 
 
@@ -75,8 +78,14 @@ def play(exe, script, settings, args, window=False):
         played = os.path.join(os.path.dirname(settings), script.name)
         with open(played, "w") as f:
             f.write("\n".join(lines) + "\n")
-    cmd = [exe, *([] if window else ["--headless"]), "--settings", settings, "--script", played, *args]
-    return subprocess.run(cmd, capture_output=True, text=True, timeout=900)
+    mode = ["--screen", WINDOW_SIZE] if window else ["--headless"]
+    cmd = [exe, *mode, "--settings", settings, "--script", played, *args]
+    env = dict(os.environ)
+    if window:
+        # Mesa's software renderer draws so small a window best on one thread
+        # of its own: more spend more time sharing it out than drawing.
+        env.setdefault("LP_NUM_THREADS", "1")
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=900, env=env)
 
 
 def main() -> int:
