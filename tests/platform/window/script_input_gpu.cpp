@@ -78,6 +78,10 @@ TEST_F(ScriptInput, ATouchGoesThroughTheEventQueueToWhereTheScriptPoints) {
     expect_at(in.pointer, to);
     ASSERT_EQ(in.touches.size(), 1u);
     EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
+    // The back key, which came after the release, has a frame of its own.
+    EXPECT_FALSE(in.back_released);
+    step();
+    window->deliver();
     EXPECT_TRUE(in.back_released);
     step();
 
