@@ -2,7 +2,8 @@
 //
 // - Arguments: the settings file in persistent storage; --verbose (the debug
 //   log goes to the console); "?scene=NAME" in the
-//   address starts another scene (names of letters, digits and "_" only).
+//   address starts another scene (names of letters, digits and "_" only);
+//   "?clock=test" runs the game on the test clock (below).
 // - Settings: the IndexedDB file system is mounted at /persist and read
 //   before main runs; Module.scPersist() copies it back, one copy at a time.
 // - Sound: browsers keep audio suspended until the player touches the page;
@@ -20,7 +21,10 @@
 // - The phone's back button (the browser's history back) is the game's back
 //   key and never leaves the page: a guard entry in the history takes it.
 // - Module.scEvent(what) hears the game's page events; window.sitecrew holds
-//   the timings and queries that tests and measurements read.
+//   the timings and queries that tests and measurements read, and the
+//   console's lines as the page wrote them (sitecrew.log).
+// - The test clock: the game runs only the frames the page is asked for,
+//   each 1/60 s of game time, as fast as they run (sitecrew.advance).
 
 (function () {
   // The page's console carries the game's debug log (tests read it there).
@@ -30,20 +34,33 @@
     if (/^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
     else console.warn('[web] ignoring the scene name in the address: ' + JSON.stringify(scene));
   }
+  var clock = new URLSearchParams(location.search).get('clock');
+  if (clock !== null) {
+    if (clock === 'test') Module['scTestClock'] = true;
+    else console.warn('[web] ignoring the clock in the address (only "test"): ' + JSON.stringify(clock));
+  }
   Module['arguments'] = args;
 })();
-
-Module['print'] = function (text) { console.log(text); };
-Module['printErr'] = function (text) { console.log(text); };
 
 var scPage = {
   started: performance.now(),
   firstFrame: null,
   persisted: 0,
   audio: 'none',
-  events: []
+  events: [],
+  clock: Module['scTestClock'] ? 'test' : 'real',
+  log: [],      // every line the page wrote to the console, in order
+  inputs: 0     // touch and key events that reached the page
 };
 window['sitecrew'] = scPage;
+
+function scLog(text) {
+  scPage.log.push(text);
+  console.log(text);
+}
+
+Module['print'] = scLog;
+Module['printErr'] = scLog;
 
 function scShow(id, on) {
   var el = document.getElementById(id);
@@ -55,14 +72,14 @@ Module['scEvent'] = function (what) {
   if (what === 'first-frame') {
     scPage.firstFrame = performance.now();
     scShow('loading', false);
-    console.log('[web] first frame after ' + scPage.firstFrame.toFixed(0) + ' ms');
+    scLog('[web] first frame after ' + scPage.firstFrame.toFixed(0) + ' ms');
     scOffline.started();
   } else if (what === 'quit') {
     scShow('again', true);
-    console.log('[web] the game has ended');
+    scLog('[web] the game has ended');
   } else {
     scShow('loading', false);
-    console.log('[web] ' + what);
+    scLog('[web] ' + what);
   }
 };
 
@@ -105,7 +122,7 @@ Module['preRun'].push(function () {
       scPage.audio = ctx.state;
       ctx.addEventListener('statechange', function () {
         scPage.audio = ctx.state;
-        if (ctx.state === 'running') console.log('[web] sound running');
+        if (ctx.state === 'running') scLog('[web] sound running');
       });
       return ctx;
     };
@@ -145,7 +162,7 @@ var scOffline = (function () {
       return navigator.serviceWorker.ready;
     }).then(function () {
       scPage.offline = true;
-      console.log('[web] the game is kept for playing offline');
+      scLog('[web] the game is kept for playing offline');
     }).catch(function (err) {
       console.warn('[web] the game cannot be kept for offline play (' + err + ')');
     });
@@ -188,7 +205,9 @@ var scOffline = (function () {
 (function () {
   function guard() { history.pushState({ sitecrew: 'guard' }, ''); }
   if (!(history.state && history.state.sitecrew === 'guard')) guard();
+  scPage.backs = 0;   // the backs the page has heard
   window.addEventListener('popstate', function () {
+    scPage.backs++;
     guard();
     if (typeof Module['ccall'] === 'function' && scPage.firstFrame !== null) {
       Module.ccall('sc_web_back', null, [], []);
@@ -223,3 +242,83 @@ scPage.getSetting = function (key) { return Module.ccall('sc_web_get_setting', '
 scPage.setSetting = function (key, value) {
   Module.ccall('sc_web_set_setting', null, ['string', 'number'], [key, value]);
 };
+
+// --- The test clock ---
+// Under "?clock=test" no frame runs until the page is asked for it:
+//   sitecrew.advance({frames, line, pattern, from, scene, inputs})
+// runs `frames` frames of 1/60 s each, back to back, yielding to the page's
+// other work (stored settings, sound, input) between runs of them. The
+// frames are not drawn as they run (the page shows them twice a second);
+// sitecrew.draw() draws the game as it stands, e.g. before a screenshot.
+// With `line` (a console line equal to it), `pattern` (a RegExp's source,
+// for a line that matches it) or `scene` (the loaded scene) it stops on the
+// frame where that is first there, looking from sitecrew.log index `from`
+// on and before any frame (none runs when it is there already), after at
+// most `frames` frames (30 s of game time by default). `inputs`: first wait
+// until that many touch and key events have reached the page, so
+// that those just sent land before the frames run.
+// Resolves to {frames, found, at}: the frames run, whether what was looked
+// for is there (without anything to look for: whether all frames ran; they
+// stop early when the game has not started or has ended), and the line's
+// index in sitecrew.log (-1 when none).
+// Requests run one after another, in the order made.
+(function () {
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function () { scPage.inputs++; }, { capture: true, passive: true });
+  });
+  var chunkMs = 20;      // frames run back to back for about this long, then the page gets its turn
+  var inputWaitMs = 5000;
+  var queue = Promise.resolve();
+  var channel = new MessageChannel(), yielded = [];
+  channel.port1.onmessage = function () { yielded.shift()(); };
+  function yieldNow() {
+    return new Promise(function (ok) { yielded.push(ok); channel.port2.postMessage(0); });
+  }
+  function run(req) {
+    req = req || {};
+    var look = req.line !== undefined || req.pattern !== undefined || req.scene !== undefined;
+    var limit = req.frames !== undefined ? req.frames : look ? 30 * 60 : 0;
+    var re = req.pattern !== undefined ? new RegExp(req.pattern) : null;
+    var from = req.from || 0;
+    var scene = Module.cwrap('sc_web_scene', 'string', []);
+    var step = Module.cwrap('sc_web_step', 'number', ['number']);
+    var ran = 0, at = -1;
+    function seen() {
+      if (req.scene !== undefined) return scene() === req.scene;
+      for (var i = from; i < scPage.log.length; i++) {
+        var l = scPage.log[i];
+        if (re ? re.test(l) : l === req.line) { at = i; return true; }
+      }
+      from = scPage.log.length;
+      return false;
+    }
+    var waitUntil = performance.now() + inputWaitMs;
+    function inputs() {
+      if (scPage.inputs >= (req.inputs || 0)) return Promise.resolve();
+      if (performance.now() > waitUntil) {
+        return Promise.reject(new Error('only ' + scPage.inputs + ' of ' + req.inputs + ' touch and key events reached the page'));
+      }
+      return new Promise(function (ok) { setTimeout(ok, 1); }).then(inputs);
+    }
+    function chunk() {
+      var end = performance.now() + chunkMs;
+      var found = look && seen(), stopped = false;
+      while (!found && ran < limit) {
+        if (!step(0)) { stopped = true; break; }
+        ran++;
+        found = look && seen();
+        if (performance.now() > end) break;
+      }
+      if (found || stopped || ran >= limit) return { frames: ran, found: look ? found : ran >= limit, at: at };
+      return yieldNow().then(chunk);
+    }
+    return inputs().then(chunk);
+  }
+  scPage.draw = function () { Module.ccall('sc_web_draw', null, [], []); };
+  scPage.advance = function (req) {
+    if (!Module['scTestClock']) return Promise.reject(new Error('the page runs on the real clock ("?clock=test" for the test clock)'));
+    var done = queue.then(function () { return run(req); });
+    queue = done.catch(function () {});
+    return done;
+  };
+})();

@@ -77,7 +77,7 @@ self.addEventListener('fetch', (event) => {
   if (!url.pathname.startsWith(scope)) return;
   const file = url.pathname.slice(scope.length) || 'sitecrew.html';
   if (!FILES.includes(file)) return;
-  // "?scene=NAME" starts another scene of the same page.
+  // "?scene=NAME" (another scene) and "?clock=test" are the same page.
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const hit = await cache.match(file);

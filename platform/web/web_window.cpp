@@ -13,6 +13,15 @@
 // background) holds the game still; when the browser gives it back, the
 // renderer is made again (shaders, buffers, textures) and the game goes on
 // in the same scene and state.
+//
+// Under the page's test clock ("?clock=test", pre.js) the animation frame
+// runs no game time: each frame the page grants (sc_web_step) is 1/60 s of
+// game time, run as soon as it is asked for, so that a test plays the game
+// as fast as the work goes while its touches still come through the page's
+// events, between frames. Drawing (all software on a machine without a GPU)
+// would cost more than the frames: the game is drawn when the page asks
+// (sc_web_draw, before a screenshot) and otherwise, while frames run, on an
+// animation frame twice a second.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -41,10 +50,13 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
+constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
     if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
 });
+
+EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
 
 EM_JS(void, sc_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -123,10 +135,45 @@ public:
                 float(origin_y_) + float(v.y()) + (float(engine_.screen_height()) - s.y) * sy};
     }
 
+    // One animation frame of real-time play; under the test clock, a draw
+    // now and then of what the granted frames have done.
     void frame(double now_ms) {
+        if (test_clock_) {
+            if (undrawn_ && now_ms - drawn_ms_ >= kTestClockDrawMs) draw_now();
+            return;
+        }
         double interval = last_ms_ > 0 ? now_ms - last_ms_ : 0;
         float dt = last_ms_ > 0 ? std::min(float(interval / 1000), kMaxFrameTime) : 1.0f / 60;
         last_ms_ = now_ms;
+        run(dt, interval, true);
+    }
+
+    // One frame the page granted under the test clock: 1/60 s of game time,
+    // drawn when `draw` (and the first, as in real time). False once the
+    // game has ended.
+    bool granted_frame(bool draw_it) {
+        if (!test_clock_ || quit_) return false;
+        double now = emscripten_get_now();
+        double interval = last_ms_ > 0 ? now - last_ms_ : 0;
+        last_ms_ = now;
+        bool first = !first_frame_;
+        undrawn_ = true;
+        run(1.0f / 60, interval, false);
+        if (draw_it || first) draw_now();
+        return !quit_;
+    }
+
+    // Draws the game as it stands (under the test clock, frames run undrawn).
+    void draw_now() {
+        if (!renderer_) return;
+        draw();
+        undrawn_ = false;
+        drawn_ms_ = emscripten_get_now();
+    }
+
+private:
+    void run(float dt, double interval, bool draw_it) {
+        if (quit_) return;
         double start = emscripten_get_now();
 
         update_view();
@@ -147,8 +194,9 @@ public:
         mapper_.begin_frame(in);
         storage_.after_frame();
         audio_.update(engine_);
-        draw();
+        if (draw_it) draw();
         if (engine_.quit_requested()) {
+            quit_ = true;
             audio_.stop_all();
             emscripten_cancel_main_loop();
             sc_page_event("quit", 0);
@@ -161,7 +209,6 @@ public:
         }
     }
 
-private:
     void update_view() {
         double css_w = 0, css_h = 0;
         emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
@@ -343,6 +390,10 @@ private:
     bool hidden_ = false;
     unsigned mouse_buttons_ = 0;   // buttons pressed on the canvas and not yet up
     bool first_frame_ = false;
+    bool quit_ = false;
+    bool undrawn_ = false;    // test clock: frames have run since the last draw
+    double drawn_ms_ = 0;     // test clock: when the last draw was
+    const bool test_clock_ = sc_page_test_clock() != 0;
 };
 
 WebWindow* g_window = nullptr;   // the one page's game, for the page's queries
@@ -387,7 +438,8 @@ int run_window(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     sc_page_event("started", 0);
-    // Never returns: the browser calls the frame on each animation frame.
+    // Never returns: the browser calls the frame on each animation frame
+    // (which under the test clock leaves the frames to the page).
     emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_TRUE);
     return 0;
 }
@@ -510,6 +562,18 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_gate() {
     }
     reply = r + "}}";
     return reply.c_str();
+}
+
+// Under the test clock: one granted frame of 1/60 s, drawn when `draw`.
+// 1 when it ran, 0 when there is no game to step (not started, not under
+// the test clock, or ended).
+EMSCRIPTEN_KEEPALIVE int sc_web_step(int draw) {
+    return sc::g_window && sc::g_window->granted_frame(draw != 0) ? 1 : 0;
+}
+
+// Draws the game as it stands (the test clock draws only when asked).
+EMSCRIPTEN_KEEPALIVE void sc_web_draw() {
+    if (sc::g_window) sc::g_window->draw_now();
 }
 
 // The phone's back button (pre.js): the game's back key, as Escape is.
