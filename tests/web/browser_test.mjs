@@ -469,10 +469,7 @@ describe('the browser build', { concurrency: jobs }, () => {
     const lines = expandScript(script);
     const needs = (lines.find((l) => l.startsWith('#! needs:')) || '#! needs:').split(':')[1].trim().split(/\s+/).filter(Boolean);
     const missing = needs.filter((n) => !haveScenes(n));
-    if (missing.length) {
-      t.skip(`no scene file for ${missing.join(' ')} yet`);
-      return;
-    }
+    assert.deepEqual(missing, [], `the whole game needs the scene files of ${missing.join(' ')}`);
     const game = await open(t, { mobile: true });
     await game.started();
     await playByTouch(game, lines);
@@ -498,10 +495,7 @@ describe('the browser build', { concurrency: jobs }, () => {
   // touch has come and stands still, and does a slide again when the first
   // one did not take.
   test('job 2 plays by touch from the crane trips back to the level-select screen', { timeout: 15 * 60 * 1000 }, async (t) => {
-    if (!haveScenes('scene7', 'scene8', 'scene10')) {
-      t.skip('the scenes of job 2 are not all there yet');
-      return;
-    }
+    assert.ok(haveScenes('scene7', 'scene8', 'scene10'), 'job 2 needs the scene files of scenes 7, 8 and 10');
     const game = await open(t, { scene: 'scene7', mobile: true });
     await game.started();
     const wait = (s) => game.seconds(s);
@@ -699,10 +693,7 @@ describe('the browser build', { concurrency: jobs }, () => {
   });
 
   test('a finger drags the cement sack in scene 2 and the page stays put', async (t) => {
-    if (!haveScenes('scene2')) {
-      t.skip('data/scenes/scene2.json is not there yet: no scene 2 to drag in');
-      return;
-    }
+    assert.ok(haveScenes('scene2'), 'no data/scenes/scene2.json: no scene 2 to drag in');
     const game = await open(t, { scene: 'scene2', mobile: true });
     await game.started();
     await game.seconds(0.5);
@@ -820,7 +811,7 @@ describe('the browser build', { concurrency: jobs }, () => {
     await game.tap(rate.x, rate.y);
     await game.until(() => window.sitecrew.gate().mode === 'gate', null, 5, 'the gate is up');
     const gate = await game.page.evaluate(() => window.sitecrew.gate());
-    assert.match(gate.question, /^Grown-ups: tap \w+, \w+, \w+$/);
+    assert.match(gate.question, /^Grown-ups: tap \w+(, \w+){5}$/);
     const png = await game.screenshot();
     saveShot('gate.png', png);
     await game.seconds(0.5);
