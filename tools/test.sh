@@ -55,6 +55,7 @@ realtime() {
 stage() {
   local name=$1; shift
   local start=$SECONDS status=0
+  echo "== $name: started at $start s (log: $logs/$name.log)"
   "$@" >"$logs/$name.log" 2>&1 || status=$?
   local took=$((SECONDS - start)) word=passed
   [ $status -eq 0 ] || word="FAILED (exit $status)"
