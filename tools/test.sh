@@ -70,7 +70,13 @@ stage() {
 }
 
 normal_build() { configure "$normal" -DSC_SANITIZE=OFF -DSC_BENCH=ON && build "$normal"; }
-asan_build() { configure "$asan" -DSC_SANITIZE=ON -DSC_BENCH=OFF && build "$asan"; }
+# The sanitizers' build optimises less and keeps only line tables for its
+# reports' stack traces: it compiles in about half the time, and its tests
+# run about as fast (most of their time is the GL driver's).
+asan_build() {
+  configure "$asan" -DSC_SANITIZE=ON -DSC_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" &&
+    build "$asan"
+}
 fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/fuzz.sh 5000; }
 web_build() { BUILD_DIR="$web" JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
 browser() { BUILD_DIR="$web" JOBS="$jobs" tools/web_test.sh; }
