@@ -7,7 +7,7 @@
 # report and on a test run that finds no tests.
 #
 # The four builds go on side by side, each with its own log in
-# BUILD_ROOT/test-logs/; a stage's log is printed whole when it ends, and the
+# SC_BUILD_ROOT/test-logs/ (here by default); a stage's log is printed whole when it ends, and the
 # command ends with a table of the stages' times.
 #
 # SC_JOBS sets the parallel jobs of each build and test run (default: every
