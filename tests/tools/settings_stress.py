@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The settings file under SIGKILL and under a twin writer.
 
-usage: settings_stress.py SETTINGS_WRITER [--kills N] [--twins N] [--stops N] [--stop-for S]
+usage: settings_stress.py SETTINGS_WRITER [--kills N] [--twins N] [--stops N]
 
 Kills: a writer is killed at a random moment, N times; after each, the file
 must be complete JSON holding integers, its count the old value or a newer
@@ -9,8 +9,9 @@ one. Twins: two writers add to their own keys in one file at once, N rounds,
 while the file is read over and over; every read must be complete, and in
 the end both writers' counts must be there in full. Stops: a writer is
 stopped (SIGSTOP) at a random moment, at times while it holds the file's
-lock, and a second one adds to its own key meanwhile; the first goes on
-after a random while up to S seconds (default 1) and is then killed. Nothing
+lock, and a second one adds to its own key meanwhile; the first goes on,
+at random either while the second still waits for the lock or once it has
+given up, and is then killed. Nothing
 may be written while the stopped writer holds the lock, the second writer
 must name it when it waits for it, and its count must be there in full,
 unless it closed while the first was still stopped and said that its
@@ -95,7 +96,7 @@ def twins(writer, rounds, rng):
     return None
 
 
-def stops(writer, rounds, rng, stop_for):
+def stops(writer, rounds, rng):
     lock_wait = "0.2"  # the second writer's patience, to keep the rounds short
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "settings.json")
@@ -106,15 +107,22 @@ def stops(writer, rounds, rng, stop_for):
             a.send_signal(signal.SIGSTOP)
             os.waitid(os.P_PID, a.pid, os.WSTOPPED | os.WNOWAIT)
             n = rng.randint(1, 5)
+            first = contents(path)
             b = subprocess.Popen([writer, path, "b", str(n), lock_wait], stderr=subprocess.PIPE)
-            # Watched while the first writer is stopped.
-            first, changed = contents(path), False
-            deadline = time.monotonic() + rng.uniform(0, stop_for)
-            while time.monotonic() < deadline:
-                changed = changed or contents(path) != first
-                time.sleep(0.005)
-            a.send_signal(signal.SIGCONT)
-            _, err_b = b.communicate()
+            # The second writer's first word: that the stopped one holds the
+            # lock, or nothing when it wrote and ended without waiting.
+            waits = b.stderr.readline()
+            if waits and rng.random() < 0.5:
+                # The first writer goes on while the second still waits for it.
+                changed = contents(path) != first
+                a.send_signal(signal.SIGCONT)
+                _, rest = b.communicate()
+            else:
+                # The second writer ends while the first is still stopped.
+                _, rest = b.communicate()
+                changed = contents(path) != first
+                a.send_signal(signal.SIGCONT)
+            err_b = waits + rest
             a.kill()
             _, err_a = a.communicate()
             err_b = err_b.decode()
@@ -152,12 +160,11 @@ def main() -> int:
     p.add_argument("--kills", type=int, default=50)
     p.add_argument("--twins", type=int, default=20)
     p.add_argument("--stops", type=int, default=0)
-    p.add_argument("--stop-for", type=float, default=1.0, help="longest stop, seconds")
     p.add_argument("--seed", type=int, default=1)
     a = p.parse_args()
     rng = random.Random(a.seed)
     for problem in (kills(a.writer, a.kills, rng), twins(a.writer, a.twins, rng),
-                    stops(a.writer, a.stops, rng, a.stop_for)):
+                    stops(a.writer, a.stops, rng)):
         if problem:
             print(problem)
             return 1
