@@ -823,8 +823,10 @@ describe('the browser build', { concurrency: jobs }, () => {
       await game.seconds(0.1);
     }
     const opened = await tab;
+    // Frames past the answer: a second tab could only come of a second link the game asked for.
     await game.seconds(0.3);
-    await game.page.waitForTimeout(300);
+    const links = (await game.log()).filter((l) => l.startsWith('link: open '));
+    assert.equal(links.length, 1, `one link asked for: ${links.join(', ')}`);
     assert.equal(tabs, 1, 'one tab for one answer');
     assert.equal((await game.page.evaluate(() => window.sitecrew.gate())).mode, 'closed');
     assert.notEqual(opened, game.page, 'the game stays in its own tab');
