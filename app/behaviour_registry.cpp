@@ -53,6 +53,7 @@
 #include "decor/scale_btn_effect.hpp"
 #include "decor/scroll_script.hpp"
 #include "decor/time_handler.hpp"
+#include "decor/touchable.hpp"
 
 namespace sc {
 
@@ -118,6 +119,7 @@ Registry game_registry() {
     r.add<BgSoundController>("BgSoundController");
     r.add<CollisionScript>("CollisionScript");
     r.add<DemoZone>("DemoZone");
+    r.add<Touchable>("Touchable");
     return r;
 }
 

@@ -89,6 +89,66 @@ ALIASES=(
   mixer_grinding=mixer truck_engine_driving=truck_move truck_engine_idle=truck_idle
 )
 
+# --- the toys' answers: a tap on something in the picture --------------------
+# Short one-shots (effects loudness), each its own: a truck's horn, a
+# spring's boing, a cloud's puff, a bird's tweet, water's splash, the
+# crane's clank, the sun's ding and a balloon's pop.
+TOYS=(toy_horn toy_boing toy_puff toy_tweet toy_splash toy_clank toy_ding toy_pop)
+ONE_SHOTS+=("${TOYS[@]}")
+make_toy_horn() {     # two round honks, a third apart
+  local w="$work/toy_horn"
+  S -r "$RATE" -n "${F[@]}" "$w.a.wav" synth 0.14 square 392 square 494 remix - lowpass 1800 fade q 0.01 0.14 0.04
+  S -r "$RATE" -n "${F[@]}" "$w.b.wav" synth 0.2 square 392 square 494 remix - lowpass 1800 fade q 0.01 0.2 0.06 pad 0.19 0
+  mix "$w.wav" 1 "$w.a.wav" 1 "$w.b.wav"
+  finish "$w.wav" toy_horn
+}
+make_toy_boing() {    # a spring gliding up with a wobble
+  local w="$work/toy_boing"
+  S -r "$RATE" -n "${F[@]}" "$w.wav" synth 0.35 sine 220/660 tremolo 14 60 fade q 0.005 0.35 0.2
+  finish "$w.wav" toy_boing
+}
+make_toy_puff() {     # a soft breath of air
+  local w="$work/toy_puff"
+  S -r "$RATE" -n "${F[@]}" "$w.air.wav" synth 0.4 pinknoise bandpass 900 700 fade q 0.08 0.4 0.25
+  S -r "$RATE" -n "${F[@]}" "$w.tone.wav" synth 0.4 sine 523/392 fade q 0.05 0.4 0.3
+  mix "$w.wav" 1 "$w.air.wav" 0.25 "$w.tone.wav"
+  finish "$w.wav" toy_puff
+}
+make_toy_tweet() {    # two quick chirps
+  local w="$work/toy_tweet"
+  S -r "$RATE" -n "${F[@]}" "$w.a.wav" synth 0.08 sine 2600/3600 fade q 0.005 0.08 0.03
+  S -r "$RATE" -n "${F[@]}" "$w.b.wav" synth 0.1 sine 2800/4000 fade q 0.005 0.1 0.04 pad 0.12 0
+  mix "$w.wav" 1 "$w.a.wav" 1 "$w.b.wav"
+  finish "$w.wav" toy_tweet
+}
+make_toy_splash() {   # a plop and its spray
+  local w="$work/toy_splash"
+  S -r "$RATE" -n "${F[@]}" "$w.plop.wav" synth 0.12 sine 700/250 fade q 0.003 0.12 0.08
+  S -r "$RATE" -n "${F[@]}" "$w.spray.wav" synth 0.35 whitenoise bandpass 2500 2000 fade q 0.02 0.35 0.3
+  mix "$w.wav" 1 "$w.plop.wav" 0.4 "$w.spray.wav"
+  finish "$w.wav" toy_splash
+}
+make_toy_clank() {    # a friendly metal ping
+  local w="$work/toy_clank"
+  S -r "$RATE" -n "${F[@]}" "$w.wav" synth 0.4 sine 880 sine 1320 remix - fade q 0.002 0.4 0.38
+  finish "$w.wav" toy_clank
+}
+make_toy_ding() {     # a bright bell going up a fifth
+  local w="$work/toy_ding"
+  note "$w.a.wav" 0.15 C6
+  note "$w.b.wav" 0.35 G6
+  S "$w.a.wav" "$w.b.wav" "${F[@]}" "$w.wav"
+  finish "$w.wav" toy_ding
+}
+make_toy_pop() {      # a balloon popping: a short burst and a tiny squeak
+  local w="$work/toy_pop"
+  S -r "$RATE" -n "${F[@]}" "$w.burst.wav" synth 0.06 whitenoise lowpass 3000 fade q 0.001 0.06 0.05
+  S -r "$RATE" -n "${F[@]}" "$w.sq.wav" synth 0.08 sine 1200/1800 fade q 0.005 0.08 0.05
+  mix "$w.wav" 1 "$w.burst.wav" 0.3 "$w.sq.wav"
+  finish "$w.wav" toy_pop
+}
+# --- end of the toys' answers ---------------------------------------------------
+
 names() {
   local i
   for i in $(seq 1 10); do echo "greet$i"; done
@@ -100,7 +160,7 @@ category() {   # NAME: its loudness category
   case $1 in
     greet*) echo voices ;;
     task*) echo jingles ;;
-    click) echo effects ;;
+    click|toy_*) echo effects ;;
     not_yet|return_home) echo answers ;;
     music) echo music ;;
     *) echo machines ;;
