@@ -50,6 +50,7 @@
 #include "decor/button_effect.hpp"
 #include "decor/collision_script.hpp"
 #include "decor/drag.hpp"
+#include "decor/idle_hint.hpp"
 #include "decor/scale_btn_effect.hpp"
 #include "decor/scroll_script.hpp"
 #include "decor/time_handler.hpp"
@@ -120,6 +121,7 @@ Registry game_registry() {
     r.add<CollisionScript>("CollisionScript");
     r.add<DemoZone>("DemoZone");
     r.add<Touchable>("Touchable");
+    r.add<IdleHint>("IdleHint");
     return r;
 }
 

@@ -80,13 +80,28 @@ void ToolItem::apply(const std::vector<SortOrder>& orders) const {
     for (const SortOrder& s : orders) set_order(resolve(s.part), s.order);
 }
 
-Vec2 ToolItem::target_point(const ArrowTarget& t) const {
+std::optional<Vec2> ToolItem::drop_point() const {
+    const Row* row = row_for(object());
+    if (!row) return std::nullopt;
+    const ArrowTarget& t = row->target;
     if (!t.object) return t.point;
+    const GameObject* o = try_find(target_name(t));
+    if (!o) return std::nullopt;
+    Vec3 p = o->position();
+    return Vec2{p.x, p.y};
+}
+
+std::string ToolItem::target_name(const ArrowTarget& t) {
     std::string name = t.object;
     const GameManager& gm = GameManager::Instance();
     if (t.number == ArrowTarget::Number::Count) name += std::to_string(gm.count);
     if (t.number == ArrowTarget::Number::Counter) name += std::to_string(gm.counter);
-    Vec3 p = find(name).position();
+    return name;
+}
+
+Vec2 ToolItem::target_point(const ArrowTarget& t) const {
+    if (!t.object) return t.point;
+    Vec3 p = find(target_name(t)).position();
     return {p.x, p.y + t.above};
 }
 

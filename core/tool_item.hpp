@@ -10,6 +10,7 @@
 //
 //   std::span<const ToolItem::Row> rows() const override { return kRows; }
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ public:
 
     // Re-places the hint arrow at (pX, pY, 0) with a fresh down-bobbing effect.
     void downArrow(float pX, float pY);
+    // Where this item is taken now: the object its arrow would point at (or
+    // the arrow's fixed point); nothing for an item the class does not know
+    // or whose target the scene lacks. Reads only.
+    std::optional<Vec2> drop_point() const;
 
 protected:
     // The items the class knows, looked up by name, then by tag.
@@ -74,6 +79,7 @@ private:
     GameObject& resolve(const Part& part) const;
     void apply(const std::vector<SortOrder>& orders) const;
     Vec2 target_point(const ArrowTarget& t) const;
+    static std::string target_name(const ArrowTarget& t);
 };
 
 }  // namespace sc
