@@ -47,6 +47,7 @@
 #include "decor/bg_scrollling.hpp"
 #include "decor/bg_sound_controller.hpp"
 #include "decor/blink_effect.hpp"
+#include "decor/blueprint.hpp"
 #include "decor/button_effect.hpp"
 #include "decor/collision_script.hpp"
 #include "decor/drag.hpp"
@@ -122,6 +123,7 @@ Registry game_registry() {
     r.add<DemoZone>("DemoZone");
     r.add<Touchable>("Touchable");
     r.add<IdleHint>("IdleHint");
+    r.add<Blueprint>("Blueprint");
     return r;
 }
 
