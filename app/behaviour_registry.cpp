@@ -51,6 +51,7 @@
 #include "decor/button_effect.hpp"
 #include "decor/collision_script.hpp"
 #include "decor/drag.hpp"
+#include "decor/finger_pop.hpp"
 #include "decor/idle_hint.hpp"
 #include "decor/scale_btn_effect.hpp"
 #include "decor/scroll_script.hpp"
@@ -124,6 +125,7 @@ Registry game_registry() {
     r.add<Touchable>("Touchable");
     r.add<IdleHint>("IdleHint");
     r.add<Blueprint>("Blueprint");
+    r.add<FingerPop>("FingerPop");
     return r;
 }
 

@@ -44,22 +44,23 @@ void CollisionScript::on_trigger_enter(GameObject& other) {
     write_log("Trigger " + object().name());
     write_log("Trigger " + name);
     other.destroy();
-    for (const Burst& b : kBursts) {
-        if (name != b.crack) continue;
-        for (int i = 0; i < int(b.particles.size()); ++i) {
-            if (i == b.line_before) write_log(b.line);
-            burst(b.particles[size_t(i)]);
-        }
-        return;
-    }
+    play_burst(*this, name, [this](const std::string& line) { write_log(line); });
 }
 
-void CollisionScript::burst(const char* particle_object) {
-    GameObject& o = find(particle_object);
-    ParticleSystem& p = o.particles();
-    if (p.playing) return;
-    p.play();
-    if (auto* a = o.get<AudioSource>()) a->play();
+bool play_burst(Behaviour& by, const std::string& crack, const std::function<void(const std::string&)>& line) {
+    for (const Burst& b : kBursts) {
+        if (crack != b.crack) continue;
+        for (int i = 0; i < int(b.particles.size()); ++i) {
+            if (i == b.line_before && line) line(b.line);
+            GameObject& o = by.find(b.particles[size_t(i)]);
+            ParticleSystem& p = o.particles();
+            if (p.playing) continue;
+            p.play();
+            if (auto* a = o.get<AudioSource>()) a->play();
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace sc
