@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "support/scene_test.hpp"
+#include "support/scene_run.hpp"
 
 namespace sc {
 namespace {
@@ -51,14 +51,9 @@ TEST_F(BlueprintTest, APlaceTheSceneLacksIsAnErrorNamingIt) {
 TEST(BlueprintScenes, EveryPlaceShowsBeforeItsPieceIsLifted) {
     for (const char* scene : {"scene2", "scene3", "scene6", "scene8"}) {
         SCOPED_TRACE(scene);
-        Log log;
-        Settings settings;
-        Registry registry = game_registry();
-        EngineConfig c;
-        c.data_dir = SC_TEST_DIR "/../data";
-        Engine engine(c, log, settings, registry);
-        ASSERT_TRUE(engine.load_scene_now(scene)) << engine.last_load_error();
-        engine.step(test::kFrame);
+        test::SceneRun run(scene);
+        run.frames(1);
+        Engine& engine = *run.engine;
         int places = 0;
         for (const auto& o : engine.objects()) {
             const std::string& n = o->name();

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/zelo_ads_manager.hpp"
-#include "app/automation.hpp"
 #include "app/behaviour_registry.hpp"
-#include "core/game_manager.hpp"
 #include "decor/touchable.hpp"
 #include "platform/ui_sounds.hpp"
 #include "platform/view.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_run.hpp"
 
 namespace sc {
 namespace {
@@ -160,33 +158,6 @@ TEST_F(TouchableTest, SceneDataErrorsNameTheField) {
 
 // ---------------------------------------------------------------- every scene
 
-// One run of a scene from its real data on an engine of its own, driven by
-// automation commands.
-struct SceneRun {
-    Log log;
-    Settings settings;
-    Registry registry = game_registry();
-    std::unique_ptr<Engine> engine;
-    std::ostringstream out, err;
-    std::unique_ptr<Automation> driver;
-
-    explicit SceneRun(const std::string& scene, const std::string& data = SC_TEST_DIR "/../data") {
-        GameManager::reset_for_tests();
-        ZeloAdsManager::reset_for_tests();
-        EngineConfig c;
-        c.data_dir = data;
-        engine = std::make_unique<Engine>(c, log, settings, registry);
-        EXPECT_TRUE(engine->load_scene_now(scene)) << engine->last_load_error();
-        driver = std::make_unique<Automation>(*engine, out, err, test::kFrame);
-    }
-    void run(const std::vector<std::string>& commands) {
-        for (const std::string& c : commands) ASSERT_TRUE(driver->command(c)) << c << ": " << err.str();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step(test::kFrame);
-    }
-};
-
 bool in_design_view(const Engine& engine, Vec3 p) {
     const GameObject* cam = engine.main_camera();
     Vec3 c = cam->position();
@@ -263,7 +234,7 @@ TEST(TouchableScenes, EveryToyInViewAnswersATapWhileTheStoryWaitsAndTheStoryStay
         std::vector<std::string> story;
         int answered = 0;
         {
-            SceneRun run(m.scene);
+            test::SceneRun run(m.scene);
             run.run(m.commands);
             Engine& engine = *run.engine;
             for (Touchable* t : toys_of(engine)) {
@@ -283,7 +254,7 @@ TEST(TouchableScenes, EveryToyInViewAnswersATapWhileTheStoryWaitsAndTheStoryStay
         }
         EXPECT_GE(answered, m.least);
         // The same commands and frames without a tap: the same story.
-        SceneRun quiet(m.scene);
+        test::SceneRun quiet(m.scene);
         quiet.run(m.commands);
         quiet.frames(answered * per_tap);
         EXPECT_EQ(quiet.log.lines(), story);
@@ -307,7 +278,7 @@ TEST(TouchableScenes, DISABLED_ShareOfWaitingWithSomethingToTouch) {
     const char* data = std::getenv("TOYS_DATA");
     const char* scenes[] = {"scene2", "scene3", "scene4", "scene5", "scene6", "scene7", "scene8", "scene9", "scene10", "scene11"};
     for (const char* scene : scenes) {
-        SceneRun run(scene, data ? data : SC_TEST_DIR "/../data");
+        test::SceneRun run(scene, data ? data : SC_TEST_DIR "/../data");
         long waiting = 0, answered = 0, frame = 0;
         run.driver->on_frame = [&](Engine& e) {
             if (++frame % 6 || e.scene_name() != scene || story_offers(e)) return;
