@@ -66,7 +66,10 @@ GameObject& Touchable::picture() const { return of_ ? *of_.get() : object(); }
 
 GameObject& Touchable::moved() const { return move_ == Move::Pop ? object() : picture(); }
 
+bool Touchable::gone() const { return !of_.name.empty() && !of_; }
+
 Bounds Touchable::hit_area() const {
+    if (gone()) return {};
     const GameObject& p = picture();
     if (!p.active_in_hierarchy()) return {};
     const Sprite* s = p.get<Sprite>();
@@ -140,6 +143,12 @@ Touchable* Touchable::reached(const Engine& engine, Vec2 world) {
 
 void Touchable::update() {
     keep_on_camera();
+    if (gone()) {
+        // What it answered for has left the scene: so does the answer.
+        t_ = -1;
+        if (move_ == Move::Pop) object().sprite().enabled = false;
+        return;
+    }
     if (answering()) {
         t_ += engine().time().delta;
         if (t_ >= seconds_) rest();

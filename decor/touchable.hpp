@@ -67,6 +67,7 @@ public:
 
 private:
     GameObject& picture() const;
+    bool gone() const;   // "of" named an object that has been destroyed
     void pose(float u);   // u: 0 .. 1 through the answer
     void rest();
     void keep_on_camera();

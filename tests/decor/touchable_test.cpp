@@ -137,6 +137,13 @@ TEST_F(TouchableTest, APopShowsItsOwnPictureBesideWhatItAnswersForAndLeavesThatA
     EXPECT_EQ(truck.local_scale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(truck.local_euler(), (Vec3{0, 0, 0}));
     EXPECT_EQ(truck.sprite().color, kShown);
+    // The truck leaves the scene in the middle of an answer: the answer goes with it.
+    tap_at({1, -1, 0});
+    frames(3);
+    truck.destroy();
+    frames(2);
+    EXPECT_FALSE(horn.sprite().enabled);
+    EXPECT_TRUE(tap_at({5, -1, 0}).empty());
 }
 
 TEST_F(TouchableTest, ASunKeepsItsPlaceInTheCameraView) {
