@@ -36,7 +36,7 @@ sys.path.insert(0, str(HERE))
 import run_script  # noqa: E402
 from scene_shots import read_png  # noqa: E402
 
-MARGIN = 0.2        # of the camera's half height (ortho size)
+MARGIN = 0.16       # of the camera's half height (ortho size): 0.8 world units at size 5
 SHAPES = {"4:3": 4 / 3, "16:9": 16 / 9, "21:9": 21 / 9}
 SHOT_SIZE = (960, 540)
 JOBS = {
