@@ -41,10 +41,13 @@ SHAPES = {"4:3": 4 / 3, "16:9": 16 / 9, "21:9": 21 / 9}
 SHOT_SIZE = (960, 540)
 JOBS = {
     "job1": ["scene2", "scene3", "scene4", "scene5_chooser", "scene5", "scene6"],
-    "job2": ["scene7", "scene8", "scene10"],
+    "job2": ["scene7", "scene8_left", "scene8", "scene10"],
     "job3": ["scene9", "scene11"],
 }
 JOB_SHOTS = {s for scenes in JOBS.values() for s in scenes}
+# Shots taken before a given line, where a scene's end does not show its
+# building: scene 8 ends at its right station, the garden.
+SHOT_BEFORE = {("scene8", "drag item14 item14a"): "scene8_left"}
 PRESSES = ("tap", "press", "drag", "carry")
 
 
@@ -88,6 +91,10 @@ def instrumented(lines, out):
         words = line.split("#", 1)[0].split()
         if words[:1] == ["wait-scene"]:
             scene = words[1]
+        extra = SHOT_BEFORE.get((scene, " ".join(words)))
+        if extra:
+            shots.append(extra)
+            result.append(f"shot {os.path.join(out, extra + '.png')}")
         if words and words[0] in PRESSES and len(words) > 1 and not is_number(words[1]):
             name = words[1]
             shot = {"next": scene, "cont": "scene5_chooser", "home": scene}.get(name)
