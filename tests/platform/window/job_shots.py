@@ -48,6 +48,17 @@ JOB_SHOTS = {s for scenes in JOBS.values() for s in scenes}
 # Shots taken before a given line, where a scene's end does not show its
 # building: scene 8 ends at its right station, the garden.
 SHOT_BEFORE = {("scene8", "drag item14 item14a"): "scene8_left"}
+# Presses not checked, and why. A tool that the scene's script takes from a
+# spot near the bottom edge to one "out of view" 2.29 below it: no picture
+# of it stands both clear of the edge at the first and out of every view at
+# the second.
+EXCUSED = {
+    ("scene8", "handle"): "the plastering tool works at y -1.49 and is put away out of view at y -3.78",
+    ("scene8", "kandi_body"): "the sprayer works at y -1.49 and is put away out of view below it",
+}
+# Presses a script makes on purpose where nothing is offered: (scene, line,
+# which of the scene's lines alike).
+NOT_OFFERED = {("scene5", "tap brush", 1)}
 PRESSES = ("tap", "press", "drag", "carry")
 
 
@@ -86,11 +97,12 @@ def is_number(word):
 def instrumented(lines, out):
     """The script with a `bounds` before each press of a named object and a
     `shot` at each scene's end; and the shots' names in order."""
-    result, shots, scene = [], [], "mainmenu"
+    result, shots, scene, seen = [], [], "mainmenu", {}
     for line in lines:
         words = line.split("#", 1)[0].split()
         if words[:1] == ["wait-scene"]:
             scene = words[1]
+            seen = {}
         extra = SHOT_BEFORE.get((scene, " ".join(words)))
         if extra:
             shots.append(extra)
@@ -103,7 +115,10 @@ def instrumented(lines, out):
                 if shot not in shots:
                     shots.append(shot)
                 result.append(f"shot {os.path.join(out, shot + '.png')}")
-            result.append(f"bounds {name}")
+            key = (scene, " ".join(words))
+            seen[key] = seen.get(key, 0) + 1
+            if (scene, name) not in EXCUSED and key + (seen[key],) not in NOT_OFFERED:
+                result.append(f"bounds {name}")
         result.append(line)
     return result, shots
 
@@ -180,7 +195,8 @@ def main(argv):
             print(f"{job}: {sheet}")
     for p in dict.fromkeys(problems):
         print(f"FAIL {p}")
-    print(f"{checked} presses checked at {', '.join(SHAPES)}")
+    print(f"{checked} presses checked at {', '.join(SHAPES)}; not checked: "
+          + "; ".join(f"{s} {n} ({why})" for (s, n), why in EXCUSED.items()))
     return 1 if problems else 0
 
 
