@@ -235,6 +235,7 @@ const Automation::Command Automation::kCommands[] = {
     {"shot", &Automation::shot},
     {"screen", &Automation::screen},
     {"check-offscreen", &Automation::check_offscreen},
+    {"bounds", &Automation::bounds},
     {"gate", &Automation::gate},
     {"gate-tap", &Automation::gate_tap},
     {"gate-answer", &Automation::gate_answer},
@@ -518,6 +519,25 @@ bool Automation::check_offscreen(const Line& l) {
                     " reaches x " + num(float(c.x - wide.half_w)) + " to " + num(float(c.x + wide.half_w)) + ", y " +
                     num(float(c.y - tall.half_h)) + " to " + num(float(c.y + tall.half_h)));
     }
+    return true;
+}
+
+bool Automation::bounds(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() != 2) return fail("usage: bounds NAME");
+    const GameObject* cam = engine_.main_camera();
+    if (!cam) return fail("bounds: scene \"" + engine_.scene_name() + "\" has no camera");
+    const GameObject* o = engine_.find(w[1]);
+    if (!o) return fail("no object \"" + w[1] + "\" in scene \"" + engine_.scene_name() + "\"");
+    Bounds b = shown_bounds(*o);
+    Vec3 c = cam->position();
+    out_ << "{\"bounds\": " << quoted(w[1]) << ", \"scene\": " << quoted(engine_.scene_name());
+    if (b.empty)
+        out_ << ", \"min\": null, \"max\": null";
+    else
+        out_ << ", \"min\": [" << num(b.min.x) << ", " << num(b.min.y) << "], \"max\": [" << num(b.max.x) << ", "
+             << num(b.max.y) << "]";
+    out_ << ", \"camera\": [" << num(c.x) << ", " << num(c.y) << ", " << num(cam->get<Camera>()->ortho_size) << "]}\n";
     return true;
 }
 

@@ -142,6 +142,7 @@ private:
     bool shot(const Line& l);
     bool screen(const Line& l);
     bool check_offscreen(const Line& l);
+    bool bounds(const Line& l);
     bool gate(const Line& l);
     bool gate_tap(const Line& l);
     bool gate_answer(const Line& l);

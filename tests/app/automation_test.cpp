@@ -138,6 +138,21 @@ TEST_F(DriverTest, CarryBringsThePartOntoTheTarget) {
     EXPECT_NEAR(at("tip").x, at("zone").x, 1e-3);
 }
 
+TEST_F(DriverTest, BoundsGiveWhatTheObjectShowsAndTheCamera) {
+    // The box's sprite (1.5 x 1.5 at x -5), not its larger collider; a hidden
+    // object shows nothing.
+    out.str("");
+    ASSERT_TRUE(driver.command("bounds box")) << err.str();
+    EXPECT_EQ(out.str(), "{\"bounds\": \"box\", \"scene\": \"demo\", \"min\": [-5.75, -0.75], \"max\": [-4.25, 0.75], "
+                         "\"camera\": [0, 0, 5]}\n");
+    out.str("");
+    game.engine.find("box")->get<Sprite>()->color.a = 0;
+    ASSERT_TRUE(driver.command("bounds box")) << err.str();
+    EXPECT_NE(out.str().find("\"min\": null, \"max\": null"), std::string::npos) << out.str();
+    EXPECT_FALSE(driver.command("bounds nothing"));
+    EXPECT_FALSE(driver.command("bounds"));
+}
+
 TEST_F(DriverTest, NumbersOutOfRangeAreRefusedByValue) {
     struct Case {
         const char* line;

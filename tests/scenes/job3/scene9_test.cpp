@@ -96,6 +96,7 @@ TEST_F(Scene9Test, AnItemLetGoOutsideGoesHomeAndItsPulseStartsOver) {
 }
 
 TEST_F(Scene9Test, TheFourthItemIsCountedBeforeItsJumpEndsAndRidesWithTheBasket) {
+    const Vec3 basket_start = obj("basket").position();
     run({"wait 0.1"});
     for (int n = 1; n <= 3; ++n) drop(n);
     // Dropped in on contact, while still held, and counted at once.
@@ -112,7 +113,7 @@ TEST_F(Scene9Test, TheFourthItemIsCountedBeforeItsJumpEndsAndRidesWithTheBasket)
     EXPECT_EQ(item.parent(), &obj("basket"));
     EXPECT_EQ(item.position(), kInBasket);
     run_until(dropped + 3.1f);
-    const Vec3 moved = kBasketGone - Vec3(-7.1f, -1.9f, 0);
+    const Vec3 moved = kBasketGone - basket_start;
     EXPECT_NEAR(item.position().x, kInBasket.x + moved.x, 1e-5f);
     EXPECT_NEAR(item.position().y, kInBasket.y + moved.y, 1e-5f);
     expect_no_errors();
