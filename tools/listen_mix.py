@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Listens to playthroughs as a child hears them, and says whether every
+cheer is heard over what plays with it.
+
+  listen_mix.py [options] EXE SCRIPT...
+
+Each SCRIPT (an automation script of tests/scripts/, its "#! args:" and
+"#! play:" lines followed) is played in the game's window at the clock's
+pace (`--realtime`), its sound written by OpenAL Soft's wave writer with
+the voices split from the rest (SC_SPLIT_VOICES: every spoken line fully
+left, everything else fully right, each at full gain; the game writes
+when each voice starts, on the mixer's clock). Two seconds are played after
+the script's last line, so that its last sounds ring out. Then, for each
+cheer (a spoken line), over the 100 ms windows (50 ms apart) in which its
+own clip speaks (within 20 dB of its loudest window):
+
+  margin   its level in the speech band (300 Hz - 3.4 kHz, 24 dB an octave
+           each side) over everything else playing in the same window: the
+           effects, machines and music, and the part of any other voice
+           sounding then (the voices' share of the left side is split by
+           their clips' own levels there); the least over its windows
+  cut      the voice fell silent (20 dB under its own clip) while its clip
+           still spoke: how much of it was heard, and the scene change
+           that stopped it, if one came then
+
+and for each scene, the loudness of the whole mix as heard (ITU-R BS.1770,
+tools/sound_level.py: integrated, and the loudest 400 ms momentary). The
+capture's two sides sum to the mix at full gain: a mono sound in the middle
+of a stereo output plays 4.5 dB under that on each side in OpenAL Soft, so
+the mix as heard is the sum's loudness less 1.49 dB.
+
+Options:
+  --min-margin DB   fail when a cheer's margin is under DB
+  --max-spread LU   fail when the loudness of the main menu, the play scenes
+                    and the end screen (integrated, as heard) differ by more
+  --assets DIR      the built assets (default: beside EXE, assets/)
+  --keep DIR        keep each run's capture and log in DIR
+A SCRIPT named NAME.wav is a capture kept before, taken apart again (its
+log NAME.log beside it).
+Exit status 0 when every check asked for passes, 1 when one fails (each
+failing figure named on a line starting "FAIL"), 2 on a run that fails.
+Needs the window build, SDL's off-screen driver (set here) and oggdec.
+"""
+import argparse
+import math
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import sound_level  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "scripts"))
+import run_script  # noqa: E402
+
+WINDOW = 0.1          # seconds of a margin window
+HOP = 0.05            # seconds between windows
+SPEAKS_DB = 20        # a window where the clip is this far under its loudest is not counted
+CUT_DB = 20           # a voice this far under its own clip has stopped
+HEARD_DB = 10 * math.log10(2 * 10 ** (-4.5 / 10))   # the middle of a stereo pair, both sides
+ALIGN = (-0.05, 0.1)  # seconds around the logged start where the voice's onset is looked for
+MENU, END = "mainmenu", "scene11"
+LEVEL_SELECT = "scene1"
+
+
+def db(p):
+    return 10 * math.log10(p) if p > 0 else -200.0
+
+
+def capture(exe, script, keep, tag):
+    """Plays SCRIPT in real time; returns (rate, left, right, log lines)."""
+    args = run_script.header(script)[0]
+    out = pathlib.Path(keep) if keep else pathlib.Path(tempfile.mkdtemp(prefix="listen-"))
+    out.mkdir(parents=True, exist_ok=True)
+    wav, log, conf = out / f"{tag}.wav", out / f"{tag}.log", out / f"{tag}.conf"
+    played = out / f"{tag}.sc"
+    played.write_text("\n".join(run_script.expand(script)) + "\nwait 2\n")
+    conf.write_text("[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\nsample-type = float32\n"
+                    f"output-limiter = false\n[wave]\nfile = {wav}\n")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="wave",
+               ALSOFT_CONF=str(conf), SC_SPLIT_VOICES=str(log))
+    env.setdefault("LP_NUM_THREADS", "1")
+    cmd = [exe, "--screen", run_script.WINDOW_SIZE, "--settings", str(out / f"{tag}.settings.json"),
+           "--script", str(played), "--realtime", *args]
+    run = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
+    if run.returncode != 0:
+        raise RuntimeError(f"{script.name}: exit {run.returncode}\n{run.stderr[-2000:]}")
+    rate, channels = sound_level.read_wav_channels(str(wav))
+    if len(channels) != 2:
+        raise RuntimeError(f"{wav}: {len(channels)} channels, not 2")
+    lines = log.read_text().splitlines()
+    if not keep:
+        for f in out.iterdir():
+            f.unlink()
+        out.rmdir()
+    return rate, channels[0], channels[1], lines
+
+
+class Clips:
+    """Each voice clip's speech-band power in 100 ms windows, at the clip's own rate."""
+
+    def __init__(self, assets):
+        self.assets = pathlib.Path(assets)
+        self.cache = {}
+
+    def windows(self, name):
+        if name not in self.cache:
+            with tempfile.TemporaryDirectory() as tmp:
+                wav = os.path.join(tmp, "clip.wav")
+                subprocess.run(["oggdec", "-Q", "-o", wav, str(self.assets / "sound" / f"{name}.ogg")], check=True)
+                rate, x = sound_level.read_wav(wav)
+            self.cache[name] = window_powers(sound_level.speech_band(x, rate), rate, 0, len(x) / rate)
+        return self.cache[name]
+
+
+def window_powers(band, rate, start, seconds):
+    """Mean square of `band` (samples from time 0) in the windows from `start`
+    over `seconds`; a window past either end holds silence there."""
+    n, hop = int(WINDOW * rate), int(HOP * rate)
+    first = int(round(start * rate))
+    out = []
+    for k in range(max(1, int((seconds - WINDOW) / HOP) + 1)):
+        a = first + k * hop
+        s = 0.0
+        for v in band[max(a, 0):max(min(a + n, len(band)), 0)]:
+            s += v * v
+        out.append(s / n)
+    return out
+
+
+class Run:
+    """One capture taken apart: voices, their margins, cuts and the scenes' loudness."""
+
+    def __init__(self, name, rate, left, right, lines, clips):
+        self.name, self.rate, self.left, self.right = name, rate, left, right
+        self.seconds = len(left) / rate
+        self.voices, self.scenes = [], []
+        for line in lines:
+            f = line.split()
+            if f[0] == "voice":
+                self.voices.append({"at": float(f[1]), "clip": f[2], "length": float(f[3])})
+            elif f[0] == "scene":
+                self.scenes.append((float(f[1]), f[2]))
+        self.clips = clips
+        self.band = {}
+
+    def banded(self, side, a, b):
+        """The speech band of one side from a to b seconds (filtered from a little before)."""
+        key = (side, a, b)
+        if key not in self.band:
+            x = self.left if side == "L" else self.right
+            lead = 0.2
+            i0, i1 = max(0, int((a - lead) * self.rate)), min(len(x), int(b * self.rate))
+            y = sound_level.speech_band(list(x[i0:i1]), self.rate)
+            self.band[key] = (i0, y)
+        return self.band[key]
+
+    def powers(self, side, start, seconds, span):
+        i0, y = self.banded(side, *span)
+        return window_powers(y, self.rate, start - i0 / self.rate, seconds)
+
+    def align(self, v, span):
+        """The voice's onset in the capture: the shift of its clip's windows
+        that best matches the left side near the logged start."""
+        clip = self.clips.windows(v["clip"])
+        best, at = None, v["at"]
+        steps = int(round((ALIGN[1] - ALIGN[0]) / 0.005))
+        for k in range(steps + 1):
+            t = v["at"] + ALIGN[0] + k * 0.005
+            got = self.powers("L", t, min(0.6, v["length"]), span)
+            n = min(len(got), len(clip))
+            num = sum(math.sqrt(got[i] * clip[i]) for i in range(n))
+            den = math.sqrt(sum(got[:n]) * sum(clip[:n])) or 1.0
+            score = num / den
+            if best is None or score > best + 1e-9:
+                best, at = score, t
+        return at
+
+    def analyse(self):
+        for v in self.voices:
+            a = v["at"] + ALIGN[0] - 0.05
+            b = min(self.seconds, v["at"] + ALIGN[1] + v["length"] + 0.1)
+            v["span"] = (a, b)
+        for v in self.voices:
+            v["onset"] = self.align(v, v["span"])
+        for i, v in enumerate(self.voices):
+            self.measure(i, v)
+        return self
+
+    def measure(self, i, v):
+        clip = self.clips.windows(v["clip"])
+        loudest = max(clip)
+        speaks = [k for k, p in enumerate(clip) if loudest > 0 and db(p) >= db(loudest) - SPEAKS_DB]
+        span = v["span"]
+        left = self.powers("L", v["onset"], v["length"], span)
+        right = self.powers("R", v["onset"], v["length"], span)
+        # The other voices' clips where they overlap this one, on the same windows.
+        others = [0.0] * len(clip)
+        for j, w in enumerate(self.voices):
+            if j == i or w["onset"] >= v["onset"] + v["length"] or w["onset"] + w["length"] <= v["onset"]:
+                continue
+            wc = self.clips.windows(w["clip"])
+            shift = (v["onset"] - w["onset"]) / HOP
+            for k in range(len(clip)):
+                m = int(round(k + shift))
+                if 0 <= m < len(wc):
+                    others[k] += wc[m]
+        margins, gains = [], []
+        for k in speaks:
+            if k >= len(left):
+                break
+            share = clip[k] / (clip[k] + others[k])
+            mine = left[k] * share
+            rest = right[k] + left[k] * (1 - share)
+            margins.append((db(mine) - db(rest) if rest > 0 else 99.0, round(v["onset"] + k * HOP, 2)))
+            gains.append(db(left[k]) - db(clip[k] + others[k]))
+        v["margin"], v["margin_at"] = min(margins) if margins else (99.0, v["onset"])
+        v["share"] = sum(1 for m, _ in margins if m < 0)
+        # Cut: from some window on, the voice is far under its own clip while the clip still speaks.
+        v["cut"] = None
+        if gains:
+            half = sorted(gains[:max(1, len(gains) // 2)])
+            level = half[len(half) // 2]
+            for idx, k in enumerate(speaks[:len(gains)]):
+                if all(g < level - CUT_DB for g in gains[idx:]) and idx < len(gains):
+                    heard = k * HOP
+                    change = [s for t, s in self.scenes if v["onset"] < t <= v["onset"] + v["length"] + 0.05]
+                    v["cut"] = (heard, change[0] if change else None)
+                    break
+
+    def loudness(self):
+        """[(scene, seconds, integrated LUFS, max momentary LUFS)] as heard."""
+        out = []
+        bounds = self.scenes + [(self.seconds, None)]
+        for (t0, name), (t1, _) in zip(bounds, bounds[1:]):
+            i0, i1 = int(t0 * self.rate), int(t1 * self.rate)
+            if i1 - i0 < int(0.4 * self.rate):
+                continue
+            mix = [l + r for l, r in zip(self.left[i0:i1], self.right[i0:i1])]
+            power = sound_level.block_powers(sound_level.k_weighted(mix, self.rate), self.rate)
+            out.append((name, (i1 - i0) / self.rate, sound_level.gated_loudness(power) + HEARD_DB,
+                        sound_level.lufs(max(power)) + HEARD_DB))
+        return out
+
+
+def kind(scene):
+    return "menu" if scene == MENU else "end" if scene == END else "select" if scene == LEVEL_SELECT else "play"
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("exe")
+    ap.add_argument("scripts", nargs="+", type=pathlib.Path)
+    ap.add_argument("--min-margin", type=float)
+    ap.add_argument("--max-spread", type=float)
+    ap.add_argument("--assets")
+    ap.add_argument("--keep")
+    o = ap.parse_args(argv)
+    clips = Clips(o.assets or pathlib.Path(o.exe).resolve().parent / "assets")
+    fails, all_voices, scene_loudness = [], [], []
+    for n, script in enumerate(o.scripts):
+        try:
+            if script.suffix == ".wav":   # a capture kept before (--keep), its log beside it
+                rate, (left, right) = sound_level.read_wav_channels(str(script))
+                lines = script.with_suffix(".log").read_text().splitlines()
+            else:
+                rate, left, right, lines = capture(o.exe, script, o.keep, f"{n:02d}-{script.stem}")
+        except (RuntimeError, subprocess.TimeoutExpired) as e:
+            print(f"{script.name}: the run failed: {e}")
+            return 2
+        run = Run(script.name, rate, left, right, lines, clips).analyse()
+        print(f"== {script.name}: {run.seconds:.1f} s captured, {len(run.voices)} cheers")
+        for v in run.voices:
+            cut = ""
+            if v["cut"]:
+                heard, change = v["cut"]
+                cut = f"  CUT after {heard:.2f} of {v['length']:.2f} s" + (f" (scene {change} began)" if change else "")
+            print(f"  cheer {v['onset']:7.2f} s {v['clip']:<18} margin {v['margin']:+6.1f} dB "
+                  f"(least at {v['margin_at']:.2f} s){cut}")
+            all_voices.append((script.name, v))
+        for name, secs, integrated, momentary in run.loudness():
+            print(f"  loudness {name:<9} {secs:6.1f} s  integrated {integrated:6.1f} LUFS  "
+                  f"momentary max {momentary:6.1f} LUFS")
+            scene_loudness.append((name, secs, integrated))
+    margins = [v["margin"] for _, v in all_voices]
+    if margins:
+        print(f"== {len(margins)} cheers: least margin {min(margins):+.1f} dB; under 0 dB {sum(m < 0 for m in margins)}, "
+              f"under +6 dB {sum(m < 6 for m in margins)}, under +10 dB {sum(m < 10 for m in margins)}; "
+              f"cut {sum(1 for _, v in all_voices if v['cut'])}")
+    # As heard, by kind of screen: each kind's loudness, its scenes' time-weighted power.
+    by_kind = {}
+    for name, secs, integrated in scene_loudness:
+        if integrated > -100:
+            p, t = by_kind.get(kind(name), (0.0, 0.0))
+            by_kind[kind(name)] = (p + secs * 10 ** (integrated / 10), t + secs)
+    levels = {k: 10 * math.log10(p / t) for k, (p, t) in by_kind.items()}
+    if levels:
+        print("== loudness as heard: " + ", ".join(f"{k} {v:.1f} LUFS" for k, v in sorted(levels.items())))
+    if o.min_margin is not None:
+        for script, v in all_voices:
+            if v["margin"] < o.min_margin:
+                fails.append(f"FAIL margin {script} {v['clip']} at {v['onset']:.2f} s: {v['margin']:+.1f} dB over the "
+                             f"rest in the speech band (at {v['margin_at']:.2f} s), under {o.min_margin:+.1f} dB")
+    for script, v in all_voices:
+        if v["cut"]:
+            heard, change = v["cut"]
+            fails.append(f"FAIL cut {script} {v['clip']} at {v['onset']:.2f} s: heard {heard:.2f} of "
+                         f"{v['length']:.2f} s" + (f", stopped as scene {change} began" if change else ""))
+    if o.max_spread is not None:
+        heard = {k: levels[k] for k in ("menu", "play", "end") if k in levels}
+        if len(heard) < 3:
+            fails.append(f"FAIL loudness: menu, play and end screen not all captured (have {', '.join(heard)})")
+        elif max(heard.values()) - min(heard.values()) > o.max_spread:
+            fails.append(f"FAIL loudness: menu {heard['menu']:.1f}, play {heard['play']:.1f}, end screen "
+                         f"{heard['end']:.1f} LUFS differ by {max(heard.values()) - min(heard.values()):.1f} LU, "
+                         f"over {o.max_spread:.1f}")
+    for f in fails:
+        print(f)
+    return 1 if fails else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
