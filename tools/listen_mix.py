@@ -208,17 +208,23 @@ class Run:
                 m = int(round(k + shift))
                 if 0 <= m < len(wc):
                     others[k] += wc[m]
-        margins, gains = [], []
+        mine, rest, gains = {}, {}, []
         for k in speaks:
             if k >= len(left):
                 break
             share = clip[k] / (clip[k] + others[k])
-            mine = left[k] * share
-            rest = right[k] + left[k] * (1 - share)
-            margins.append((db(mine) - db(rest) if rest > 0 else 99.0, round(v["onset"] + k * HOP, 2)))
+            mine[k] = left[k] * share
             gains.append(db(left[k]) - db(clip[k] + others[k]))
-        v["margin"], v["margin_at"] = min(margins) if margins else (99.0, v["onset"])
-        v["share"] = sum(1 for m, _ in margins if m < 0)
+        spoken = range(speaks[0], min(speaks[-1] + 1, len(left))) if speaks else range(0)
+        for k in spoken:
+            share = clip[k] / (clip[k] + others[k]) if clip[k] + others[k] > 0 else 0.0
+            rest[k] = right[k] + left[k] * (1 - share)
+        level = db(sum(mine.values()) / len(mine)) if mine else -200.0
+        v["level"] = level
+        v["margin"], v["margin_at"] = min(((level - db(p) if p > 0 else 99.0, round(v["onset"] + k * HOP, 2))
+                                           for k, p in rest.items()), default=(99.0, v["onset"]))
+        mean_rest = sum(rest.values()) / len(rest) if rest else 0.0
+        v["whole"] = level - db(mean_rest) if mean_rest > 0 else 99.0
         # Cut: from some window on, the voice is far under its own clip while the clip still speaks.
         v["cut"] = None
         if gains:
@@ -279,26 +285,29 @@ def main(argv):
                 heard, change = v["cut"]
                 cut = f"  CUT after {heard:.2f} of {v['length']:.2f} s" + (f" (scene {change} began)" if change else "")
             print(f"  cheer {v['onset']:7.2f} s {v['clip']:<18} margin {v['margin']:+6.1f} dB "
-                  f"(least at {v['margin_at']:.2f} s){cut}")
+                  f"(least at {v['margin_at']:.2f} s; whole cheer {v['whole']:+6.1f} dB){cut}")
             all_voices.append((script.name, v))
         for name, secs, integrated, momentary in run.loudness():
             print(f"  loudness {name:<9} {secs:6.1f} s  integrated {integrated:6.1f} LUFS  "
                   f"momentary max {momentary:6.1f} LUFS")
             scene_loudness.append((name, secs, integrated))
     margins = [v["margin"] for _, v in all_voices]
+    wholes = [v["whole"] for _, v in all_voices]
     if margins:
-        print(f"== {len(margins)} cheers: least margin {min(margins):+.1f} dB; under 0 dB {sum(m < 0 for m in margins)}, "
-              f"under +6 dB {sum(m < 6 for m in margins)}, under +10 dB {sum(m < 10 for m in margins)}; "
-              f"cut {sum(1 for _, v in all_voices if v['cut'])}")
+        def spread(ms):
+            return (f"least {min(ms):+.1f} dB, median {sorted(ms)[len(ms) // 2]:+.1f} dB; under 0 dB {sum(m < 0 for m in ms)}, "
+                    f"under +6 dB {sum(m < 6 for m in ms)}, under +10 dB {sum(m < 10 for m in ms)}")
+        print(f"== {len(margins)} cheers, {sum(1 for _, v in all_voices if v['cut'])} cut; margin (least 100 ms): "
+              f"{spread(margins)}; whole cheer: {spread(wholes)}")
     # As heard, by kind of screen: each kind's loudness, its scenes' time-weighted power.
     by_kind = {}
     for name, secs, integrated in scene_loudness:
-        if integrated > -100:
-            p, t = by_kind.get(kind(name), (0.0, 0.0))
-            by_kind[kind(name)] = (p + secs * 10 ** (integrated / 10), t + secs)
-    levels = {k: 10 * math.log10(p / t) for k, (p, t) in by_kind.items()}
+        p, t = by_kind.get(kind(name), (0.0, 0.0))
+        by_kind[kind(name)] = (p + (secs * 10 ** (integrated / 10) if integrated > -100 else 0.0), t + secs)
+    levels = {k: 10 * math.log10(p / t) if p > 0 else -200.0 for k, (p, t) in by_kind.items()}
     if levels:
-        print("== loudness as heard: " + ", ".join(f"{k} {v:.1f} LUFS" for k, v in sorted(levels.items())))
+        print("== loudness as heard: " + ", ".join(f"{k} " + (f"{v:.1f} LUFS" if v > -100 else "silent")
+                                                  for k, v in sorted(levels.items())))
     if o.min_margin is not None:
         for script, v in all_voices:
             if v["margin"] < o.min_margin:
@@ -314,9 +323,10 @@ def main(argv):
         if len(heard) < 3:
             fails.append(f"FAIL loudness: menu, play and end screen not all captured (have {', '.join(heard)})")
         elif max(heard.values()) - min(heard.values()) > o.max_spread:
-            fails.append(f"FAIL loudness: menu {heard['menu']:.1f}, play {heard['play']:.1f}, end screen "
-                         f"{heard['end']:.1f} LUFS differ by {max(heard.values()) - min(heard.values()):.1f} LU, "
-                         f"over {o.max_spread:.1f}")
+            said = {k: f"{v:.1f} LUFS" if v > -100 else "silent" for k, v in heard.items()}
+            fails.append(f"FAIL loudness: menu {said['menu']}, play {said['play']}, end screen {said['end']} differ by "
+                         + (f"{max(heard.values()) - min(heard.values()):.1f} LU" if min(heard.values()) > -100
+                            else "all their level") + f", over {o.max_spread:.1f} LU")
     for f in fails:
         print(f)
     return 1 if fails else 0
