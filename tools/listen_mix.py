@@ -232,7 +232,7 @@ class Run:
             level = half[len(half) // 2]
             for idx, k in enumerate(speaks[:len(gains)]):
                 if all(g < level - CUT_DB for g in gains[idx:]) and idx < len(gains):
-                    heard = k * HOP
+                    heard = (k - 0.5) * HOP   # it fell silent within the window before
                     change = [s for t, s in self.scenes if v["onset"] < t <= v["onset"] + v["length"] + 0.05]
                     v["cut"] = (heard, change[0] if change else None)
                     break
