@@ -19,9 +19,10 @@ own clip speaks (within 20 dB of its loudest window):
            effects, machines and music, and the part of any other voice
            sounding then (the voices' share of the left side is split by
            their clips' own levels there); the least over its windows
-  cut      the voice fell silent (20 dB under its own clip) while its clip
-           still spoke: how much of it was heard, and the scene change
-           that stopped it, if one came then
+  cut      the voice fell silent (20 dB under its own clip, in 10 ms
+           windows) for 30 ms or more while its clip still spoke (within
+           40 dB of its peak): how much of it was heard, and the scene
+           change that stopped it, if one came then
 
 and for each scene, the loudness of the whole mix as heard (ITU-R BS.1770,
 tools/sound_level.py: integrated, and the loudest 400 ms momentary). The
@@ -60,6 +61,7 @@ WINDOW = 0.1          # seconds of a margin window
 HOP = 0.05            # seconds between windows
 SPEAKS_DB = 20        # a window where the clip is this far under its loudest is not counted
 CUT_DB = 20           # a voice this far under its own clip has stopped
+FINE = 0.01           # seconds of a window of that check (10 ms windows, each after the last)
 HEARD_DB = 10 * math.log10(2 * 10 ** (-4.5 / 10))   # the middle of a stereo pair, both sides
 ALIGN = (-0.05, 0.1)  # seconds around the logged start where the voice's onset is looked for
 MENU, END = "mainmenu", "scene11"
@@ -100,29 +102,33 @@ def capture(exe, script, keep, tag):
 
 
 class Clips:
-    """Each voice clip's speech-band power in 100 ms windows, at the clip's own rate."""
+    """Each voice clip's speech-band power in windows of a size, at the clip's own rate."""
 
     def __init__(self, assets):
         self.assets = pathlib.Path(assets)
         self.cache = {}
 
-    def windows(self, name):
+    def windows(self, name, size=WINDOW, hop=HOP):
         if name not in self.cache:
             with tempfile.TemporaryDirectory() as tmp:
                 wav = os.path.join(tmp, "clip.wav")
                 subprocess.run(["oggdec", "-Q", "-o", wav, str(self.assets / "sound" / f"{name}.ogg")], check=True)
                 rate, x = sound_level.read_wav(wav)
-            self.cache[name] = window_powers(sound_level.speech_band(x, rate), rate, 0, len(x) / rate)
-        return self.cache[name]
+            self.cache[name] = (rate, sound_level.speech_band(x, rate))
+        rate, band = self.cache[name]
+        if (name, size) not in self.cache:
+            self.cache[name, size] = window_powers(band, rate, 0, len(band) / rate, size, hop)
+        return self.cache[name, size]
 
 
-def window_powers(band, rate, start, seconds):
-    """Mean square of `band` (samples from time 0) in the windows from `start`
-    over `seconds`; a window past either end holds silence there."""
-    n, hop = int(WINDOW * rate), int(HOP * rate)
+def window_powers(band, rate, start, seconds, size=WINDOW, step=HOP):
+    """Mean square of `band` (samples from time 0) in windows of `size` seconds,
+    `step` apart, from `start` over `seconds`; a window past either end holds
+    silence there."""
+    n, hop = int(size * rate), int(step * rate)
     first = int(round(start * rate))
     out = []
-    for k in range(max(1, int((seconds - WINDOW) / HOP) + 1)):
+    for k in range(max(1, int((seconds - size) / step + 1e-9) + 1)):
         a = first + k * hop
         s = 0.0
         for v in band[max(a, 0):max(min(a + n, len(band)), 0)]:
@@ -158,9 +164,9 @@ class Run:
             self.band[key] = (i0, y)
         return self.band[key]
 
-    def powers(self, side, start, seconds, span):
+    def powers(self, side, start, seconds, span, size=WINDOW, hop=HOP):
         i0, y = self.banded(side, *span)
-        return window_powers(y, self.rate, start - i0 / self.rate, seconds)
+        return window_powers(y, self.rate, start - i0 / self.rate, seconds, size, hop)
 
     def align(self, v, span):
         """The voice's onset in the capture: the shift of its clip's windows
@@ -208,13 +214,11 @@ class Run:
                 m = int(round(k + shift))
                 if 0 <= m < len(wc):
                     others[k] += wc[m]
-        mine, rest, gains = {}, {}, []
+        mine, rest = {}, {}
         for k in speaks:
             if k >= len(left):
                 break
-            share = clip[k] / (clip[k] + others[k])
-            mine[k] = left[k] * share
-            gains.append(db(left[k]) - db(clip[k] + others[k]))
+            mine[k] = left[k] * clip[k] / (clip[k] + others[k])
         spoken = range(speaks[0], min(speaks[-1] + 1, len(left))) if speaks else range(0)
         for k in spoken:
             share = clip[k] / (clip[k] + others[k]) if clip[k] + others[k] > 0 else 0.0
@@ -225,17 +229,22 @@ class Run:
                                            for k, p in rest.items()), default=(99.0, v["onset"]))
         mean_rest = sum(rest.values()) / len(rest) if rest else 0.0
         v["whole"] = level - db(mean_rest) if mean_rest > 0 else 99.0
-        # Cut: from some window on, the voice is far under its own clip while the clip still speaks.
+        # Cut: the voice falls far under its own clip and stays there while
+        # the clip still speaks (30 ms or more: the onset is found to 5 ms).
         v["cut"] = None
+        fine = self.clips.windows(v["clip"], FINE, FINE)
+        heard = self.powers("L", v["onset"], v["length"], span, FINE, FINE)
+        peak = max(fine)
+        speaking = [m for m, p in enumerate(fine) if m < len(heard) and peak > 0 and db(p) >= db(peak) - 40]
+        gains = [db(heard[m]) - db(fine[m]) for m in speaking]
         if gains:
-            half = sorted(gains[:max(1, len(gains) // 2)])
-            level = half[len(half) // 2]
-            for idx, k in enumerate(speaks[:len(gains)]):
-                if all(g < level - CUT_DB for g in gains[idx:]) and idx < len(gains):
-                    heard = (k - 0.5) * HOP   # it fell silent within the window before
-                    change = [s for t, s in self.scenes if v["onset"] < t <= v["onset"] + v["length"] + 0.05]
-                    v["cut"] = (heard, change[0] if change else None)
-                    break
+            first = sorted(gains[:max(1, len(gains) // 2)])
+            level = first[len(first) // 2]
+            last = max((i for i, g in enumerate(gains) if g >= level - CUT_DB), default=-1)
+            if len(gains) - 1 - last >= 3:
+                played = (speaking[last] + 1) * FINE if last >= 0 else 0.0
+                change = [s for t, s in self.scenes if v["onset"] < t <= v["onset"] + v["length"] + 0.05]
+                v["cut"] = (played, change[0] if change else None)
 
     def loudness(self):
         """[(scene, seconds, integrated LUFS, max momentary LUFS)] as heard."""
