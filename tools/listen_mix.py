@@ -11,14 +11,16 @@ the voices split from the rest (SC_SPLIT_VOICES: every spoken line fully
 left, everything else fully right, each at full gain; the game writes
 when each voice starts, on the mixer's clock). Two seconds are played after
 the script's last line, so that its last sounds ring out. Then, for each
-cheer (a spoken line), over the 100 ms windows (50 ms apart) in which its
-own clip speaks (within 20 dB of its loudest window):
+cheer (a spoken line), in 100 ms windows 50 ms apart:
 
   margin   its level in the speech band (300 Hz - 3.4 kHz, 24 dB an octave
-           each side) over everything else playing in the same window: the
+           each side), over the windows where its own clip speaks (within
+           20 dB of its loudest), above everything else playing: the
            effects, machines and music, and the part of any other voice
            sounding then (the voices' share of the left side is split by
-           their clips' own levels there); the least over its windows
+           their clips' own levels there); the least over the windows from
+           its first word to its last (and, beside it, over the cheer as a
+           whole)
   cut      the voice fell silent (20 dB under its own clip, in 10 ms
            windows) for 30 ms or more while its clip still spoke (within
            40 dB of its peak): how much of it was heard, and the scene
@@ -46,6 +48,7 @@ import argparse
 import math
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -78,26 +81,27 @@ def capture(exe, script, keep, tag):
     out = pathlib.Path(keep) if keep else pathlib.Path(tempfile.mkdtemp(prefix="listen-"))
     out.mkdir(parents=True, exist_ok=True)
     wav, log, conf = out / f"{tag}.wav", out / f"{tag}.log", out / f"{tag}.conf"
-    played = out / f"{tag}.sc"
-    played.write_text("\n".join(run_script.expand(script)) + "\nwait 2\n")
-    conf.write_text("[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\nsample-type = float32\n"
-                    f"output-limiter = false\n[wave]\nfile = {wav}\n")
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="wave",
-               ALSOFT_CONF=str(conf), SC_SPLIT_VOICES=str(log))
-    env.setdefault("LP_NUM_THREADS", "1")
-    cmd = [exe, "--screen", run_script.WINDOW_SIZE, "--settings", str(out / f"{tag}.settings.json"),
-           "--script", str(played), "--realtime", *args]
-    run = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
-    if run.returncode != 0:
-        raise RuntimeError(f"{script.name}: exit {run.returncode}\n{run.stderr[-2000:]}")
-    rate, channels = sound_level.read_wav_channels(str(wav))
-    if len(channels) != 2:
-        raise RuntimeError(f"{wav}: {len(channels)} channels, not 2")
-    lines = log.read_text().splitlines()
-    if not keep:
-        for f in out.iterdir():
-            f.unlink()
-        out.rmdir()
+    played, settings = out / f"{tag}.sc", out / f"{tag}.settings.json"
+    try:
+        settings.unlink(missing_ok=True)   # each run starts from a fresh settings file
+        played.write_text("\n".join(run_script.expand(script)) + "\nwait 2\n")
+        conf.write_text("[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\nsample-type = float32\n"
+                        f"output-limiter = false\n[wave]\nfile = {wav}\n")
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="wave",
+                   ALSOFT_CONF=str(conf), SC_SPLIT_VOICES=str(log))
+        env.setdefault("LP_NUM_THREADS", "1")
+        cmd = [exe, "--screen", run_script.WINDOW_SIZE, "--settings", str(settings),
+               "--script", str(played), "--realtime", *args]
+        run = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
+        if run.returncode != 0:
+            raise RuntimeError(f"{script.name}: exit {run.returncode}\n{run.stderr[-2000:]}")
+        rate, channels = sound_level.read_wav_channels(str(wav))
+        if len(channels) != 2:
+            raise RuntimeError(f"{wav}: {len(channels)} channels, not 2")
+        lines = log.read_text().splitlines()
+    finally:
+        if not keep:
+            shutil.rmtree(out, ignore_errors=True)
     return rate, channels[0], channels[1], lines
 
 
