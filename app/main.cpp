@@ -28,7 +28,7 @@ namespace {
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
     "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
-    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites]\n";
+    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites] [--realtime]\n";
 
 struct Options {
     bool headless = false;
@@ -36,6 +36,7 @@ struct Options {
     bool show_ad_slots = false;
     bool whole_sprites = false;   // window, for measuring: every sprite drawn whole and blended
     bool verbose = false;  // window: the debug log on standard error
+    bool realtime = false; // window script: played at the clock's pace, as a child hears it
     std::string scene = "mainmenu";
     std::string settings;
     std::string script;  // empty or "-" = standard input
@@ -76,6 +77,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
         else if (a == "--whole-sprites") o.whole_sprites = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--realtime") o.realtime = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--settings") {
             if (!value(o.settings)) return false;
@@ -144,6 +146,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (!o.record.empty() && o.headless && !o.monkey) {
         std::cerr << "sitecrew: --record is for the window (and the monkey's run)\n";
+        return false;
+    }
+    if (o.realtime && (o.headless || o.script.empty())) {
+        std::cerr << "sitecrew: --realtime paces a script played in the window (--script FILE, without --headless)\n";
         return false;
     }
     if (o.monkey && !o.headless) {
@@ -301,14 +307,16 @@ int run_headless(sc::Game& game, const Options& o) {
 
 #ifdef SC_HAVE_WINDOW
 // --script without --headless: the script's driver steps the game on the
-// fixed clock, as fast as the frames are made, and the window shows every
-// frame, with its sound. The script's touches and back key reach the game
+// fixed clock, as fast as the frames are made (with --realtime, one step per
+// step's length on the clock), and the window shows every frame, with its
+// sound. The script's touches and back key reach the game
 // through the window's event queue. The driver's output is the headless run's.
 int play_in_window(sc::Game& game, const Options& o, sc::WindowOptions wo) {
     if (o.screen_w > 0) {
         wo.width = o.screen_w;
         wo.height = o.screen_h;
     }
+    if (o.realtime) wo.paced_step = 1.0f / o.fps;
     // The driver first, so that it reports the first scene as it loads.
     sc::Automation driver(game.engine, std::cout, std::cerr, 1.0f / o.fps);
     if (!game.engine.load_scene_now(o.scene)) {

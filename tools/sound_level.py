@@ -22,6 +22,12 @@ import sys
 
 def read_wav(path):
     """(rate, samples in -1..1) of a WAV file's first channel."""
+    rate, channels = read_wav_channels(path)
+    return rate, list(channels[0])
+
+
+def read_wav_channels(path):
+    """(rate, [each channel's samples in -1..1, as an array of floats])."""
     with open(path, "rb") as fh:
         b = fh.read()
     if b[:4] != b"RIFF" or b[8:12] != b"WAVE":
@@ -52,7 +58,9 @@ def read_wav(path):
         raise ValueError(f"{path}: format {tag}/{bits} bits is not read")
     if sys.byteorder != "little":
         a.byteswap()
-    return rate, [v * scale for v in a[::channels]]
+    if scale != 1.0:
+        a = array.array("f", (v * scale for v in a))
+    return rate, [a[c::channels] for c in range(channels)]
 
 
 def biquad(x, b0, b1, b2, a1, a2):
@@ -101,23 +109,36 @@ def speech_band(x, rate, lo=300.0, hi=3400.0):
     return x
 
 
-def loudness_of_weighted(z, rate):
+def block_powers(z, rate):
+    """Mean square of each 400 ms block of z, the blocks 100 ms apart (a
+    signal shorter than a block counts as one block padded with silence)."""
     block, hop = int(0.4 * rate), int(0.1 * rate)
     if len(z) < block:
-        z = z + [0.0] * (block - len(z))
-    power = []
-    for start in range(0, len(z) - block + 1, hop):
-        s = 0.0
-        for v in z[start:start + block]:
-            s += v * v
-        power.append(s / block)
-    lufs = lambda p: -0.691 + 10 * math.log10(p) if p > 0 else -200.0
+        z = list(z) + [0.0] * (block - len(z))
+    sums, total = [0.0], 0.0
+    for v in z:
+        total += v * v
+        sums.append(total)
+    return [(sums[start + block] - sums[start]) / block for start in range(0, len(z) - block + 1, hop)]
+
+
+def lufs(p):
+    return -0.691 + 10 * math.log10(p) if p > 0 else -200.0
+
+
+def gated_loudness(power):
+    """Integrated loudness of blocks' mean squares: those under -70 LUFS
+    dropped, then those more than 10 LU under the rest."""
     kept = [p for p in power if lufs(p) > -70]
     if not kept:
         return -200.0
     gate = lufs(sum(kept) / len(kept)) - 10
     kept = [p for p in kept if lufs(p) > gate]
     return lufs(sum(kept) / len(kept))
+
+
+def loudness_of_weighted(z, rate):
+    return gated_loudness(block_powers(z, rate))
 
 
 def loudness(x, rate):

@@ -217,6 +217,7 @@ void AudioOutput::start(const VoiceCommand& c) {
     v.level = fades ? 0.0f : 1.0f;
     alSourcef(s, AL_GAIN, v.volume * v.level);
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (split_) split_->start(s, c.clip, mixed_seconds() - double(c.offset), k.seconds);
     float offset = c.offset;
     if (c.loop && k.seconds > 0) offset = std::fmod(offset, k.seconds);
     bool from_offset = offset > 0 && offset < k.seconds;
@@ -334,6 +335,7 @@ void AudioOutput::update(Engine& engine) {
             if (auto f = flag.lock()) *f = true;
         });
     }
+    if (split_) split_->scene(engine.scene_name(), mixed_seconds());
     double now = now_seconds();
     // Fades follow the listener's time; a held window's hours count as one frame.
     float dt = last_update_ < 0 || paused_ ? 0.0f : float(std::clamp(now - last_update_, 0.0, 0.1));

@@ -31,6 +31,9 @@
 //   desktop's OpenAL Soft limits its own output), so a pile-up of cues never
 //   clips.
 //
+// For measuring, SC_SPLIT_VOICES splits the voices from the rest
+// (platform/window/split_capture.hpp).
+//
 // With no sound device (or no such file) the game stays silent and says so
 // once; nothing fails. The engine's own audio timing never depends on this.
 
@@ -43,6 +46,7 @@
 #include <vector>
 
 #include "platform/window/audio_stream.hpp"
+#include "platform/window/split_capture.hpp"
 #include "platform/window/voice_tracker.hpp"
 
 namespace sc {
@@ -144,6 +148,7 @@ private:
     std::vector<int16_t> scratch_;       // one stream buffer's samples on their way to OpenAL
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(false);
     Engine* watched_ = nullptr;
+    std::unique_ptr<SplitCapture> split_ = SplitCapture::from_environment();   // off unless asked for
 };
 
 }  // namespace sc

@@ -235,6 +235,10 @@ public:
         draw();
         if (!audio_) audio_ = std::make_unique<AudioOutput>(options_.asset_dir, [this](const std::string& w) { warn_(w); });
         audio_->update(engine_);
+        if (options_.paced_step > 0) {
+            double wait = stepped_pacer_.wait_before_frame(steady_seconds());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
         return true;
     }
 
@@ -387,6 +391,7 @@ private:
     RenderOptions render_options_;
     WindowInput input_;
     FramePacer pacer_{kFramePeriod};
+    FramePacer stepped_pacer_{options_.paced_step > 0 ? options_.paced_step : kFramePeriod};
     RecordingLinkOpener* links_ = nullptr;
     int drawable_w_ = 1, drawable_h_ = 1;
     Letterbox view_;

@@ -30,6 +30,10 @@ struct WindowOptions {
     // sees each frame's input just before the game does.
     float fixed_step = 0;
     std::function<void(Engine&)> before_step;
+    // For listening (--realtime): a stepped window's present() waits until
+    // this many seconds have passed since the last frame began, so that a
+    // script plays at the clock's pace (0: as fast as the frames are made).
+    float paced_step = 0;
 };
 
 // Runs the game in a window until it is closed or the game quits. Returns
@@ -39,7 +43,8 @@ int run_window(Engine& engine, const WindowOptions& options);
 
 // A window that the caller steps: an automation script played in a window.
 // Its driver steps the game on the fixed clock, as fast as the frames are
-// made (no frame waits for the clock or the display), and hands its input to
+// made (no frame waits for the clock or the display; with `paced_step`, each
+// waits for the clock), and hands its input to
 // the window as the window's own events: a finger on a touch screen and the
 // back key, queued on the window's event queue and read from it into the
 // engine's Input by deliver(), through the mapping a frame of play uses.
