@@ -331,6 +331,7 @@ Overlay* Engine::overlay_up() const {
 void Engine::step(float dt) {
     if (Overlay* o = overlay_up()) {
         guarded([&] { o->step(*this, input_); });
+        input_.pointer_holds = input_.pointer_held;   // a dialog's press is never handed over
         input_.end_frame();
         return;
     }
@@ -513,6 +514,8 @@ void Engine::route_pointer(bool contacts_current) {
         }
         ui_pressed_ = {};
     }
+    GameObject* held = pressed_.get();
+    input_.pointer_holds = input_.pointer_held && (ui_pressed_.get() || (held && takes_press(*held)));
 }
 
 // ---------------------------------------------------------------- timed calls

@@ -3,7 +3,10 @@
 // come in the window's drawable pixels (origin top left) and are mapped
 // through the letterbox into engine screen pixels.
 //
-// The mouse, or the first finger down, drives the primary pointer. Any mouse
+// The mouse, or the first finger down, drives the primary pointer. While
+// that finger holds nothing (the game says so through `pointer_holds`), a
+// new finger takes the pointer over: a thumb resting on the glass never
+// blocks the finger that plays. Any mouse
 // button presses (a small child presses whichever is under the hand); the
 // press ends when the last button held is let go. Every
 // finger is also a touch, so several fingers reach several sprite buttons at
@@ -78,6 +81,7 @@ private:
     // False when `c` cannot land in this frame.
     bool apply(Input& in, const Change& c);
     int free_index(const Input& in) const;
+    bool holds_nothing(const Input& in) const;
 
     Letterbox view_;
     // What has happened, as the events came (the game may not have seen it yet).
