@@ -40,6 +40,7 @@ const Operations& SceneScript::operations() const {
 void SceneScript::update() {
     if (orientation_ == OrientationRule::ForceLandscape) engine().set_orientation(ScreenOrientation::LandscapeLeft);
     if (engine().input().back_released) on_back_key();
+    showcase_.step(engine().time().delta);
     per_frame();
 }
 
@@ -57,6 +58,7 @@ void SceneScript::loadscene() {
                                        {"oncomplete", ""},
                                        {"oncompletetarget", &object()}});
     enable_button(kNext, true);
+    showcase_.start(engine().main_camera(), completion_.showcase);
 }
 
 void SceneScript::nxt_btn() {

@@ -422,13 +422,21 @@ struct View {
 View view_of(const GameObject* cam, double w, double h) {
     View v;
     float size = 5;
+    const Camera* c = cam ? cam->get<Camera>() : nullptr;
     if (cam) {
         v.pos = cam->position();
-        size = cam->get<Camera>()->ortho_size;
+        size = c->ortho_size;
     }
     ViewExtent e = view_extent(size, w, h);
     v.half_w = e.half_w;
     v.half_h = e.half_h;
+    if (c && c->frame_weight > 0) {
+        ViewRect r = framed_view({v.pos.x, v.pos.y, v.half_w, v.half_h}, c->frame_min, c->frame_max, c->frame_weight);
+        v.pos.x = float(r.x);
+        v.pos.y = float(r.y);
+        v.half_w = r.half_w;
+        v.half_h = r.half_h;
+    }
     return v;
 }
 }  // namespace
