@@ -11,7 +11,8 @@
 // setting its colour to (255, 255, 255, 255) (drawn opaque white), starts an
 // endless 1.07 pulse on it (second tweening library, scaleTo x and y, loop,
 // default 1 s and ease) and enables its button; with a showcase box in the
-// row the view then shows the finished work whole for a while (Showcase).
+// row the view then shows the finished work and "next" whole for a while
+// (Showcase).
 // nxt_btn(), the "next"
 // button's TouchUp, disables that button, sets the row's progress key to 1
 // if it still reads 0, and loads the row's next scene (at the end of the
@@ -105,7 +106,7 @@ public:
         std::vector<std::string> stop_sounds{};  // loadscene stops these audio sources first
         std::vector<std::string> hide{};         // then sets these sprites to (255, 255, 255, 0)
         void (*also)() = nullptr;              // then calls this (a video ad, say)
-        Showcase::Box showcase{};              // the finished work, shown whole once "next" is offered
+        Showcase::Box showcase{};              // the finished work, shown whole with "next" once it is offered
     };
     enum class OrientationRule { ForceLandscape, Inherit };
 

@@ -48,13 +48,14 @@ DEFAULT_SETUP = (1.5, [])
 
 # The end of the scenes that build a house: each scene's playthrough
 # (tests/scripts) up to the line after which "next" is offered, then, a
-# moment later, the finished work must be seen whole on every screen shape:
-# these parts of it inside the picture and drawn where they stand.
+# moment later, the finished work must be seen whole on every screen shape,
+# with "next" in reach: these parts of it and "next" inside the picture and
+# drawn where they stand.
 FINISHED = {
-    "scene3": ("scene3_playthrough.sc", "wait-log loadscene 1", ["wall1a", "wall4a", "wall18a", "wall19a"]),
-    "scene4": ("scene4_playthrough.sc", 'wait-log "step8 else" 2', ["roof", "part1", "part2", "part4"]),
-    "scene5": ("scene5_playthrough.sc", "check-offscreen inst paint bg1 Arrow", ["roof", "p1", "p4", "garage_wall"]),
-    "scene6": ("scene6_playthrough.sc", "dump item10a", ["roof", "item10a", "item4a", "p1", "garage_wall"]),
+    "scene3": ("scene3_playthrough.sc", "wait-log loadscene 1", ["wall1a", "wall4a", "wall18a", "wall19a", "next"]),
+    "scene4": ("scene4_playthrough.sc", 'wait-log "step8 else" 2', ["roof", "part1", "part2", "part4", "next"]),
+    "scene5": ("scene5_playthrough.sc", "check-offscreen inst paint bg1 Arrow", ["roof", "p1", "p4", "garage_wall", "next"]),
+    "scene6": ("scene6_playthrough.sc", "dump item10a", ["roof", "item10a", "item4a", "p1", "garage_wall", "next"]),
 }
 FINISHED_AFTER = 1.5   # seconds after the line
 SHAPES = ["1600x1200", "1920x1080", "2400x1080"]   # 4:3, 16:9, 20:9
