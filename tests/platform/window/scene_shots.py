@@ -21,6 +21,7 @@ redrawn art passes as long as it is drawn in the right place. The pictures
 stay in OUT for a person to look at. Exits 1 on any failure.
 """
 import argparse
+import concurrent.futures
 import glob
 import json
 import math
@@ -385,8 +386,11 @@ def main(argv):
     if args.finished:
         os.makedirs(args.out, exist_ok=True)
         failed = 0
-        for name in args.scene or sorted(FINISHED):
-            problems = check_finished(args.sitecrew, args.data, args.textures, args.out, name)
+        names = args.scene or sorted(FINISHED)
+        # A playthrough a core: most of the time is the game's own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+            found = list(pool.map(lambda n: check_finished(args.sitecrew, args.data, args.textures, args.out, n), names))
+        for name, problems in zip(names, found):
             print(f"{'FAIL' if problems else 'ok  '} {name} finished")
             for p in problems:
                 print(f"  {p}")
