@@ -20,7 +20,8 @@ struct Touch {
 enum class ScreenOrientation { Unknown, Portrait, LandscapeLeft, LandscapeRight };
 
 struct Input {
-    // Primary pointer (the mouse, or the first finger).
+    // Primary pointer (the mouse, or a finger: the first down, or one that
+    // took over from a finger that held nothing).
     Vec2 pointer;
     bool pointer_held = false;
     bool pointer_down = false;  // went down this frame

@@ -27,7 +27,8 @@
 //
 // The primary finger's touch begins, moves and ends with the pointer (what
 // follows the touch sees what follows the pointer); other fingers' touches
-// change as their events come. A touch's number is free again only once
+// change as their events come, the touch of a finger whose pointer was
+// taken over among them. A touch's number is free again only once
 // its ended touch has gone from the input, so a finger that goes down as
 // another comes up is never taken for it.
 
