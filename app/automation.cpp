@@ -234,6 +234,7 @@ const Automation::Command Automation::kCommands[] = {
     {"set", &Automation::set},
     {"shot", &Automation::shot},
     {"screen", &Automation::screen},
+    {"view", &Automation::view},
     {"check-offscreen", &Automation::check_offscreen},
     {"bounds", &Automation::bounds},
     {"gate", &Automation::gate},
@@ -498,6 +499,14 @@ bool Automation::screen(const Line& l) {
     }
     if (sw <= 0 || sh <= 0 || sw > 16384 || sh > 16384) return fail("usage: screen WxH (for example screen 2400x1080)");
     engine_.set_screen_size(sw, sh);
+    return true;
+}
+
+bool Automation::view(const Line& l) {
+    if (l.w.size() != 1) return fail("usage: view");
+    Vec3 lo = engine_.screen_to_world({0, 0, 0});
+    Vec3 hi = engine_.screen_to_world({float(engine_.screen_width()), float(engine_.screen_height()), 0});
+    out_ << "view " << num(lo.x) << " " << num(lo.y) << " " << num(hi.x) << " " << num(hi.y) << "\n";
     return true;
 }
 

@@ -146,6 +146,7 @@ private:
     bool gate(const Line& l);
     bool gate_tap(const Line& l);
     bool gate_answer(const Line& l);
+    bool view(const Line& l);
     bool tap_box(const std::string& name);
     static const Command kCommands[];
 

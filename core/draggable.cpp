@@ -34,6 +34,7 @@ void Draggable::Notification::raise() const {
 void Draggable::start() { pos = object().position(); }
 
 void Draggable::on_pointer_down() {
+    pressed_ = true;
     carried_ = 0;
     offset = object().position() - pointer_world();
     press();
@@ -41,6 +42,13 @@ void Draggable::on_pointer_down() {
 }
 
 void Draggable::on_pointer_drag() {
+    // Pressed before it could be dragged (the finger was already down when
+    // the item was offered): picked up now, as a fresh press would be.
+    if (!pressed_) {
+        Handle<Behaviour> self(this);
+        on_pointer_down();
+        if (!self || !enabled()) return;
+    }
     Vec3 p = pointer_world() + offset;
     object().set_position({p.x, p.y, 0});
     carried_ = std::max(carried_, distance(object().position(), pos));
@@ -49,6 +57,8 @@ void Draggable::on_pointer_drag() {
 }
 
 void Draggable::on_pointer_up() {
+    if (!pressed_) return;   // the item was offered under a finger that never dragged it
+    pressed_ = false;
     Handle<Behaviour> self(this);
     release();
     if (self && carried_ > kCarriedAway && distance(object().position(), pos) < 1e-3f)

@@ -65,13 +65,17 @@ public:
     void on_pointer_down() final;
     // Called by the engine every frame while the pointer that pressed the item
     // is held: moves the item to the pointer plus `offset` at z = 0, then
-    // dragged(), then ActionMoveEvent.
+    // dragged(), then ActionMoveEvent. A press the component did not see (it
+    // was added or enabled while the pointer was already down on the item)
+    // is handled first, as on_pointer_down would have.
     void on_pointer_drag() final;
     // Called by the engine when that pointer goes up: release(), then
-    // ActionUpEvent. A component destroyed during the press gets none of this.
+    // ActionUpEvent; nothing for a press the component never had. A component destroyed during the press gets none of this.
     // An item that was carried away and is back at `pos` after release()
     // asks for the engine's "return home" sound.
     void on_pointer_up() final;
+    // A press held while the component is disabled is not its press.
+    void on_disable() override { pressed_ = false; }
     // A draggable item always takes a press.
     bool takes_press() const final { return true; }
 
@@ -94,6 +98,7 @@ protected:
 
 private:
     float carried_ = 0;   // farthest from `pos` during this press
+    bool pressed_ = false;   // this component has had the press now held
 };
 
 }  // namespace sc

@@ -1,5 +1,6 @@
 #include "core/scene_script.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -9,12 +10,14 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/tween.hpp"
+#include "platform/view.hpp"
 
 namespace sc {
 
 namespace {
 constexpr const char* kNext = "next";
 constexpr float kNextPulse = 1.07f;
+constexpr float kNextRoom = 0.3f;   // around "next" in a showcase: its pulse and a margin
 // The completion writes 255 per channel; the colour is stored as is and drawn clamped.
 constexpr Color kNextShown{255, 255, 255, 255};
 constexpr Color kButtonGone{255, 255, 255, 0};
@@ -40,6 +43,7 @@ const Operations& SceneScript::operations() const {
 void SceneScript::update() {
     if (orientation_ == OrientationRule::ForceLandscape) engine().set_orientation(ScreenOrientation::LandscapeLeft);
     if (engine().input().back_released) on_back_key();
+    showcase_.step(engine().time().delta);
     per_frame();
 }
 
@@ -57,6 +61,13 @@ void SceneScript::loadscene() {
                                        {"oncomplete", ""},
                                        {"oncompletetarget", &object()}});
     enable_button(kNext, true);
+    // "next" stays in reach while the work is shown, its pulse included.
+    Showcase::Box box = completion_.showcase;
+    if (Bounds b = shown_bounds(next); !box.empty() && !b.empty) {
+        box.min = {std::min(box.min.x, b.min.x - kNextRoom), std::min(box.min.y, b.min.y - kNextRoom)};
+        box.max = {std::max(box.max.x, b.max.x + kNextRoom), std::max(box.max.y, b.max.y + kNextRoom)};
+    }
+    showcase_.start(engine().main_camera(), box);
 }
 
 void SceneScript::nxt_btn() {

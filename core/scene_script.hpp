@@ -10,7 +10,10 @@
 // Completion row, then before_completion()), then makes "next" visible by
 // setting its colour to (255, 255, 255, 255) (drawn opaque white), starts an
 // endless 1.07 pulse on it (second tweening library, scaleTo x and y, loop,
-// default 1 s and ease) and enables its button. nxt_btn(), the "next"
+// default 1 s and ease) and enables its button; with a showcase box in the
+// row the view then shows the finished work and "next" whole for a while
+// (Showcase).
+// nxt_btn(), the "next"
 // button's TouchUp, disables that button, sets the row's progress key to 1
 // if it still reads 0, and loads the row's next scene (at the end of the
 // frame, so a second tap in the same frame finds the button disabled).
@@ -83,6 +86,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/showcase.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/ease.hpp"
 #include "platform/game_object.hpp"
@@ -102,6 +106,7 @@ public:
         std::vector<std::string> stop_sounds{};  // loadscene stops these audio sources first
         std::vector<std::string> hide{};         // then sets these sprites to (255, 255, 255, 0)
         void (*also)() = nullptr;              // then calls this (a video ad, say)
+        Showcase::Box showcase{};              // the finished work, shown whole with "next" once it is offered
     };
     enum class OrientationRule { ForceLandscape, Inherit };
 
@@ -189,6 +194,7 @@ protected:
 private:
     Completion completion_;
     OrientationRule orientation_;
+    Showcase showcase_;
 };
 
 }  // namespace sc

@@ -155,6 +155,11 @@ struct Animator {
 struct Camera {
     float ortho_size = 5;  // half the view height in world units
     Color background{0.55f, 0.8f, 0.95f, 1};
+    // A world box (x, y) the view shows whole by `frame_weight` of the way
+    // (0: the camera's own view; platform/view.hpp framed_view). Drawing and
+    // pointing both follow it; the camera's place and size stay as they are.
+    Vec2 frame_min{}, frame_max{};
+    float frame_weight = 0;
 };
 
 // The engine's own UI button: clicked by a press and release inside its rect.

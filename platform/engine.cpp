@@ -331,6 +331,7 @@ Overlay* Engine::overlay_up() const {
 void Engine::step(float dt) {
     if (Overlay* o = overlay_up()) {
         guarded([&] { o->step(*this, input_); });
+        input_.pointer_holds = input_.pointer_held;   // a dialog's press is never handed over
         input_.end_frame();
         return;
     }
@@ -421,13 +422,21 @@ struct View {
 View view_of(const GameObject* cam, double w, double h) {
     View v;
     float size = 5;
+    const Camera* c = cam ? cam->get<Camera>() : nullptr;
     if (cam) {
         v.pos = cam->position();
-        size = cam->get<Camera>()->ortho_size;
+        size = c->ortho_size;
     }
     ViewExtent e = view_extent(size, w, h);
     v.half_w = e.half_w;
     v.half_h = e.half_h;
+    if (c && c->frame_weight > 0) {
+        ViewRect r = framed_view({v.pos.x, v.pos.y, v.half_w, v.half_h}, c->frame_min, c->frame_max, c->frame_weight);
+        v.pos.x = float(r.x);
+        v.pos.y = float(r.y);
+        v.half_w = r.half_w;
+        v.half_h = r.half_h;
+    }
     return v;
 }
 }  // namespace
@@ -513,6 +522,8 @@ void Engine::route_pointer(bool contacts_current) {
         }
         ui_pressed_ = {};
     }
+    GameObject* held = pressed_.get();
+    input_.pointer_holds = input_.pointer_held && (ui_pressed_.get() || (held && takes_press(*held)));
 }
 
 // ---------------------------------------------------------------- timed calls

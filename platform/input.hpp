@@ -20,12 +20,17 @@ struct Touch {
 enum class ScreenOrientation { Unknown, Portrait, LandscapeLeft, LandscapeRight };
 
 struct Input {
-    // Primary pointer (the mouse, or the first finger).
+    // Primary pointer (the mouse, or a finger: the first down, or one that
+    // took over from a finger that held nothing).
     Vec2 pointer;
     bool pointer_held = false;
     bool pointer_down = false;  // went down this frame
     bool pointer_up = false;    // went up this frame
     bool cursor_visible = true;
+    // Set by the engine after each frame: the primary pointer's press holds
+    // something (an item picked up, a button pressed, a dialog's press).
+    // While it holds nothing, a new finger may take the pointer over.
+    bool pointer_holds = false;
 
     bool multi_touch = true;
     std::vector<Touch> touches;

@@ -16,6 +16,20 @@ ViewExtent view_extent(float ortho_size, double width, double height) {
     return {s * aspect, s};
 }
 
+ViewRect framed_view(ViewRect view, Vec2 min, Vec2 max, float weight) {
+    double t = std::clamp(double(weight), 0.0, 1.0);
+    if (t <= 0 || view.half_w <= 0 || view.half_h <= 0 || max.x < min.x || max.y < min.y) return view;
+    double k = std::max({1.0, (double(max.x) - min.x) / 2 / view.half_w, (double(max.y) - min.y) / 2 / view.half_h});
+    double hw = view.half_w * k, hh = view.half_h * k;
+    // Across, the nearest centre from which the box shows whole (hw covers
+    // its half); up and down, its lower edge on the view's: what the view
+    // gains above it is sky, and nothing put away below comes into sight.
+    double cx = std::clamp(view.x, double(max.x) - hw, double(min.x) + hw);
+    double cy = double(min.y) + hh;
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return {mix(view.x, cx), mix(view.y, cy), mix(view.half_w, hw), mix(view.half_h, hh)};
+}
+
 bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max) {
     auto overlaps = [&](ViewExtent e) {
         return max.x > camera.x - e.half_w && min.x < camera.x + e.half_w && max.y > camera.y - e.half_h &&

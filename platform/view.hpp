@@ -53,6 +53,17 @@ inline ViewExtent tallest_extent(float ortho_size) {
     return {ortho_size * kDesignAspect, ortho_size * kDesignAspect / kNarrowestAspect};
 }
 
+// A view as drawn: its centre and half extents in world units.
+struct ViewRect {
+    double x = 0, y = 0, half_w = 0, half_h = 0;
+};
+
+// `view` widened by the least factor (never narrowed, its shape kept) that
+// shows the box [min, max] whole, moved across the least way and up or down
+// so that the box's lower edge is the view's, taken by `weight` of the way
+// there (0: `view` as it is, 1: all of it). A camera's frame shows this way.
+ViewRect framed_view(ViewRect view, Vec2 min, Vec2 max, float weight);
+
 // True when the box [min, max] (x, y) overlaps what any screen from 4:3 to
 // 21:9 shows of a camera at `camera` (x, y) with `ortho_size`.
 bool in_outer_view(Vec2 camera, float ortho_size, Vec2 min, Vec2 max);

@@ -111,7 +111,22 @@ void PointerMapper::finger_down(Input& in, int64_t id, float x, float y) {
         send(in, {Change::Press, at, index});
         return;
     }
+    if (primary_ == Primary::Finger && holds_nothing(in)) {
+        // The pointer's finger rests on nothing (a thumb holding the phone):
+        // the new finger takes the pointer over. The pointer lets go where it
+        // is, then presses here; the old finger's touch goes on as any other.
+        primary_finger_ = id;
+        send(in, {Change::Release, in.pointer});
+        send(in, {Change::Press, at, index});
+        return;
+    }
     in.touches.push_back({index, at, TouchPhase::Began});
+}
+
+// The game has seen the pointer's press (it landed in an earlier frame and
+// nothing waits behind it) and says that it holds nothing.
+bool PointerMapper::holds_nothing(const Input& in) const {
+    return in.pointer_held && !in.pointer_down && waiting_.empty() && !in.pointer_holds;
 }
 
 void PointerMapper::finger_move(Input& in, int64_t id, float x, float y) {

@@ -3,7 +3,10 @@
 // come in the window's drawable pixels (origin top left) and are mapped
 // through the letterbox into engine screen pixels.
 //
-// The mouse, or the first finger down, drives the primary pointer. Any mouse
+// The mouse, or the first finger down, drives the primary pointer. While
+// that finger holds nothing (the game says so through `pointer_holds`), a
+// new finger takes the pointer over: a thumb resting on the glass never
+// blocks the finger that plays. Any mouse
 // button presses (a small child presses whichever is under the hand); the
 // press ends when the last button held is let go. Every
 // finger is also a touch, so several fingers reach several sprite buttons at
@@ -24,7 +27,8 @@
 //
 // The primary finger's touch begins, moves and ends with the pointer (what
 // follows the touch sees what follows the pointer); other fingers' touches
-// change as their events come. A touch's number is free again only once
+// change as their events come, the touch of a finger whose pointer was
+// taken over among them. A touch's number is free again only once
 // its ended touch has gone from the input, so a finger that goes down as
 // another comes up is never taken for it.
 
@@ -78,6 +82,7 @@ private:
     // False when `c` cannot land in this frame.
     bool apply(Input& in, const Change& c);
     int free_index(const Input& in) const;
+    bool holds_nothing(const Input& in) const;
 
     Letterbox view_;
     // What has happened, as the events came (the game may not have seen it yet).

@@ -23,7 +23,7 @@ namespace sc {
 
 class scene3 : public SceneScript {
 public:
-    scene3() : SceneScript({.next_scene = "scene4"}) {}
+    scene3() : SceneScript({.next_scene = "scene4", .showcase = {{4.8f, -6.0f}, {18.3f, 5.0f}}}) {}
     const char* class_name() const override { return "scene3"; }
     const Operations& operations() const override;
 

@@ -24,7 +24,7 @@ namespace sc {
 
 class scene4 : public SceneScript {
 public:
-    scene4() : SceneScript({.next_scene = "scene5"}) {}
+    scene4() : SceneScript({.next_scene = "scene5", .showcase = {{-2.4f, -5.5f}, {10.0f, 6.1f}}}) {}
     const char* class_name() const override { return "scene4"; }
     const Operations& operations() const override;
 

@@ -25,7 +25,7 @@ namespace sc {
 
 class scene5 : public SceneScript {
 public:
-    scene5() : SceneScript({"scene6"}) {}
+    scene5() : SceneScript({.next_scene = "scene6", .showcase = {{-5.6f, -5.5f}, {15.6f, 4.6f}}}) {}
     const char* class_name() const override { return "scene5"; }
     const Operations& operations() const override;
 

@@ -23,7 +23,10 @@ namespace sc {
 class scene6 : public SceneScript {
 public:
     scene6()
-        : SceneScript({.next_scene = "scene1", .progress_key = kLevel2Saves, .also = &ZeloAdsManager::ShowVideoAd}) {}
+        : SceneScript({.next_scene = "scene1",
+                       .progress_key = kLevel2Saves,
+                       .also = &ZeloAdsManager::ShowVideoAd,
+                       .showcase = {{-5.6f, -5.5f}, {17.2f, 5.2f}}}) {}
     const char* class_name() const override { return "scene6"; }
     const Operations& operations() const override;
 

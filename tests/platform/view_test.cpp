@@ -40,6 +40,34 @@ TEST(View, TheOuterViewIsTheWidestAndTheTallestTogether) {
 
 class ViewMapping : public test::EngineTest {};
 
+// A 16:9 view at (10, -3), 8.89 x 5 either way, framing boxes: widened by
+// the least factor, moved across the least way, the box's lower edge on the
+// view's; half way there at weight 0.5.
+TEST(View, AFrameWidensAndMovesTheViewTheLeastWayToShowTheBoxWhole) {
+    struct Case {
+        const char* what;
+        Vec2 min, max;
+        float weight;
+        ViewRect want;
+    } cases[] = {
+        {"inside: only down to the box's lower edge", {5, -6}, {15, 0}, 1, {10, -1, 80.0 / 9, 5}},
+        {"too tall: widened, its shape kept", {8, -8}, {12, 4}, 1, {10, -2, 6 * 16.0 / 9, 6}},
+        {"too wide, off to the right: widened and moved across", {10, -8}, {30, -6}, 1,
+         {20, -8 + 10 / (16.0 / 9), 10, 10 / (16.0 / 9)}},
+        {"half way", {8, -8}, {12, 4}, 0.5f, {10, -2.5, (80.0 / 9 + 6 * 16.0 / 9) / 2, 5.5}},
+        {"weight 0: the view as it is", {8, -8}, {12, 4}, 0, {10, -3, 80.0 / 9, 5}},
+        {"an empty box: the view as it is", {12, 4}, {8, -8}, 1, {10, -3, 80.0 / 9, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRect r = framed_view({10, -3, 80.0 / 9, 5}, c.min, c.max, c.weight);
+        EXPECT_NEAR(r.x, c.want.x, 1e-6);
+        EXPECT_NEAR(r.y, c.want.y, 1e-6);
+        EXPECT_NEAR(r.half_w, c.want.half_w, 1e-6);
+        EXPECT_NEAR(r.half_h, c.want.half_h, 1e-6);
+    }
+}
+
 TEST_F(ViewMapping, WhatShowsIsTheVisibleSpritesOfTheActiveHierarchy) {
     ASSERT_TRUE(load_fixture("truck", R"({"objects": [
       {"name": "truck", "position": [10, 0, 0], "children": [

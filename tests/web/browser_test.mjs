@@ -325,7 +325,8 @@ function expandScript(file) {
 // (and fails after the script's MAX). Only the finger is the browser's
 // touch, landing between frames. dump, get, shot, screen and
 // check-offscreen only read the game and are left to the headless run.
-async function playByTouch(game, lines) {
+// `resting`: fingers ({id, x, y}) that stay on the glass all the while.
+async function playByTouch(game, lines, resting = []) {
   let logFrom = 0;
   let at = null;   // where the finger is, while it is down
   const frames = (s) => Math.round(s * fps);
@@ -354,12 +355,12 @@ async function playByTouch(game, lines) {
     const from = at;
     for (let k = 1; k <= steps; k++) {
       at = { x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps };
-      await game.touch('touchMove', [{ id: 1, ...at }]);
+      await game.touch('touchMove', [...resting, { id: 1, ...at }]);
       await game.frames(1);
     }
   };
-  const down = async (p) => { at = { x: p.x, y: p.y }; await game.touch('touchStart', [{ id: 1, ...at }]); await game.frames(1); };
-  const up = async () => { await game.touch('touchEnd', []); at = null; await game.frames(1); };
+  const down = async (p) => { at = { x: p.x, y: p.y }; await game.touch('touchStart', [...resting, { id: 1, ...at }]); await game.frames(1); };
+  const up = async () => { await game.touch('touchEnd', resting.length ? [{ id: 1, ...at }] : []); at = null; await game.frames(1); };
   const text = (line, word) => {
     let rest = line.slice(line.indexOf(word) + word.length).trim();
     let max = 30;
@@ -402,7 +403,7 @@ async function playByTouch(game, lines) {
         case 'release': {
           if (w.length > 1) {
             const [p] = (await targets(w.slice(1), 1)).found;
-            await game.touch('touchMove', [{ id: 1, x: p.x, y: p.y }]);
+            await game.touch('touchMove', [...resting, { id: 1, x: p.x, y: p.y }]);
           }
           await up();
           break;
@@ -708,6 +709,31 @@ describe('the browser build', { concurrency: jobs }, () => {
     await game.touch('touchEnd', []);
     await game.frames(1);
     saveShot('scene2.png', await game.screenshot());
+    assert.deepEqual(game.errors, []);
+  });
+
+  // A thumb holding the phone rests on the glass first: the finger that
+  // plays still drags (the pointer goes to the finger that lands while the
+  // thumb holds nothing).
+  test('a thumb resting in a corner does not keep another finger from filling the mixer in scene 2', async (t) => {
+    assert.ok(haveScenes('scene2'), 'no data/scenes/scene2.json');
+    const game = await open(t, { scene: 'scene2', mobile: true });
+    await game.started();
+    await game.seconds(0.5);
+    assert.equal((await game.locate('Arrow3')).alpha, 0);
+    const thumb = { id: 9, x: 10, y: landscape.height - 10 };
+    await game.touch('touchStart', [thumb]);
+    await game.frames(2);
+    const from = await game.mark();
+    await playByTouch(game, [
+      'drag cement tag:tag2', 'wait 5.3', 'drag bucket tag:tag2', 'wait 5.3',
+      'drag bucket1 tag:tag2', 'wait 5.3', 'drag bal tag:tag2', 'wait 3.6',
+    ], [thumb]);
+    assert.deepEqual((await game.log(from)).filter((l) => l === 'Arrow'), ['Arrow', 'Arrow', 'Arrow', 'Arrow'],
+      'each of the four picked up');
+    assert.equal((await game.locate('Arrow3')).alpha, 1, 'all four poured: the mixer\'s button is offered');
+    await game.touch('touchEnd', [thumb]);
+    await game.frames(1);   // the thumb's own lift reaches the page: it rested all the while
     assert.deepEqual(game.errors, []);
   });
 

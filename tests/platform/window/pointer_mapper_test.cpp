@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "platform/window/pointer_mapper.hpp"
 
 namespace sc {
@@ -230,6 +233,74 @@ TEST_F(PointerMapperTest, EveryFingerIsATouchAndTheFirstDrivesThePointer) {
     map.finger_down(in, 1003, 0, 0);
     EXPECT_EQ(in.touches.back().finger, 0);
     EXPECT_TRUE(in.pointer_down);
+}
+
+// Finger sequences, a frame per "|": "d2:300" finger 2 down at x = 300
+// (window pixels), "m" a move, "u" a lift, "M" the mouse down; "h" / "n" the
+// game saying, as its frame ends, that the pointer's press holds something /
+// nothing. What the game sees each frame: "down@X", "held@X", "up" or "-"
+// (X in engine pixels), and how many touches there are.
+TEST_F(PointerMapperTest, ANewFingerTakesOverAPointerThatHoldsNothing) {
+    struct Case {
+        const char* what;
+        const char* events;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"a resting finger: the new one lets the pointer go, presses and drags",
+         "d1:100 | d2:300 | | m2:400 | m1:50 u2:400 | u1:50 |",
+         "down@150 t1 | up t1 | down@450 t2 | held@600 t2 | up t2 | - t1 | - t0"},
+        {"the pointer holds something: the new finger is a touch only",
+         "d1:100 h | d2:300 | m2:400 | u2:400 | u1:100 |",
+         "down@150 t1 | held@150 t2 | held@150 t2 | held@150 t2 | up t1 | - t0"},
+        {"a second finger before the game saw the first press",
+         "d1:100 d2:300 | m2:400 |",
+         "down@150 t2 | held@150 t2 | held@150 t2"},
+        {"the new finger lands and lifts within a frame: a release, its press, its release",
+         "d1:100 | d2:300 u2:300 | | |",
+         "down@150 t1 | up t1 | down@450 t2 | up t2 | - t1"},
+        {"taken over, then a third finger while the second holds something",
+         "d1:100 | d2:300 | h | d3:500 | u3:500 | u2:300 |",
+         "down@150 t1 | up t1 | down@450 t2 | held@450 t3 | held@450 t3 | up t2 | - t1"},
+        {"the first finger lifts as the second lands: its release, then the second's press",
+         "d1:100 | m1:200 u1:200 d2:300 | |",
+         "down@150 t1 | held@300 t1 | up t1 | down@450 t1"},
+        {"the mouse holds the pointer: fingers are touches only",
+         "M100 | d2:300 | u2:300 |",
+         "down@150 t0 | held@150 t1 | held@150 t1 | held@150 t0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in = Input();
+        map = PointerMapper();
+        map.set_view(Letterbox(1280, 720, 1920, 1080));
+        std::string seen;
+        auto look = [&] {
+            if (!seen.empty()) seen += " | ";
+            std::string x = std::to_string(int(in.pointer.x));
+            seen += in.pointer_down ? "down@" + x : in.pointer_up ? "up" : in.pointer_held ? "held@" + x : "-";
+            seen += " t" + std::to_string(in.touches.size());
+        };
+        std::istringstream words(c.events);
+        for (std::string w; words >> w;) {
+            if (w == "|") {
+                look();
+                next_frame();
+            } else if (w == "h" || w == "n") {
+                in.pointer_holds = w == "h";
+            } else if (w[0] == 'M') {
+                map.mouse_down(in, std::stof(w.substr(1)), 100);
+            } else {
+                int64_t id = std::stoll(w.substr(1, w.find(':') - 1));
+                float x = std::stof(w.substr(w.find(':') + 1));
+                if (w[0] == 'd') map.finger_down(in, id, x, 100);
+                else if (w[0] == 'm') map.finger_move(in, id, x, 100);
+                else map.finger_up(in, id, x, 100);
+            }
+        }
+        look();
+        EXPECT_EQ(seen, c.seen);
+    }
 }
 
 TEST_F(PointerMapperTest, LosingTheWindowLetsEverythingGo) {

@@ -21,6 +21,7 @@ redrawn art passes as long as it is drawn in the right place. The pictures
 stay in OUT for a person to look at. Exits 1 on any failure.
 """
 import argparse
+import concurrent.futures
 import glob
 import json
 import math
@@ -45,6 +46,21 @@ SETUP = {
     "demo": (0.5, ["box", "button", "quit"]),
 }
 DEFAULT_SETUP = (1.5, [])
+
+# The end of the scenes that build a house: each scene's playthrough
+# (tests/scripts) up to the line after which "next" is offered, then, a
+# moment later, the finished work must be seen whole on every screen shape,
+# with "next" in reach: these parts of it and "next" inside the picture and
+# drawn where they stand.
+FINISHED = {
+    "scene3": ("scene3_playthrough.sc", "wait-log loadscene 1", ["wall1a", "wall4a", "wall18a", "wall19a", "next"]),
+    "scene4": ("scene4_playthrough.sc", 'wait-log "step8 else" 2', ["roof", "part1", "part2", "part4", "next"]),
+    "scene5": ("scene5_playthrough.sc", "check-offscreen inst paint bg1 Arrow", ["roof", "p1", "p4", "garage_wall", "next"]),
+    "scene6": ("scene6_playthrough.sc", "dump item10a", ["roof", "item10a", "item4a", "p1", "garage_wall", "next"]),
+}
+FINISHED_AFTER = 1.5   # seconds after the line
+SHAPES = ["1600x1200", "1920x1080", "2400x1080"]   # 4:3, 16:9, 20:9
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 
 GRID = 15          # sample points per side of a landmark's sprite
 TOLERANCE = 40     # per channel, 0..255
@@ -284,6 +300,79 @@ def check_scene(exe, data, textures, out, name, log):
     return problems
 
 
+def landmark_sprite(scene, textures, name):
+    """(sprite, texture) of a landmark from the scene data, or a problem."""
+    entry = find_object(scene["objects"], name)
+    sprite = (entry or {}).get("sprite")
+    if not sprite or not sprite.get("image"):
+        return f"landmark {name} has no sprite image in the scene data"
+    tex_path = os.path.join(textures, sprite["image"] + ".png")
+    if not os.path.exists(tex_path):
+        return f"landmark {name}: no texture {tex_path}"
+    return {"image": sprite["image"], "size": sprite.get("size", [1, 1])}, Picture(tex_path)
+
+
+def check_finished(exe, data, textures, out, name):
+    """The finished work of `name` whole in the view at every shape in SHAPES."""
+    script_name, last_line, landmarks = FINISHED[name]
+    lines = []
+    with open(os.path.join(SCRIPTS, script_name)) as fh:
+        for line in fh:
+            line = line.rstrip("\n")
+            if not line.startswith("#!"):
+                lines.append(line)
+            if line.strip() == last_line:
+                break
+        else:
+            return [f"{script_name} has no line {last_line!r}"]
+    lines.append(f"wait {FINISHED_AFTER}")
+    shots = {}
+    for shape in SHAPES:
+        shots[shape] = os.path.join(out, f"{name}_finished_{shape}.png")
+        if os.path.exists(shots[shape]):
+            os.remove(shots[shape])
+        lines += [f"screen {shape}", "wait 0.02", f"shot {shots[shape]}", "view"]
+    lines += [f"dump {n}" for n in landmarks]
+    with tempfile.TemporaryDirectory() as tmp:
+        # Drawn only for the shots: the playthrough runs at headless speed.
+        cmd = [exe, "--headless", "--scene", name, "--data", data,
+               "--settings", os.path.join(tmp, "settings.json"), "--script", "-"]
+        run = subprocess.run(cmd, input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        return [f"the game failed (exit {run.returncode}): {run.stderr.strip()[-1500:]}"]
+    views = [[float(v) for v in line.split()[1:]] for line in run.stdout.splitlines() if line.startswith("view ")]
+    dumps = {}
+    for line in run.stdout.splitlines():
+        if line.startswith("{"):
+            d = json.loads(line)
+            dumps[d["name"]] = d
+    scene = scene_data.load(os.path.join(data, "scenes", name + ".json"))
+    problems = []
+    for shape, (x0, y0, x1, y1) in zip(SHAPES, views):
+        pic = Picture(shots[shape])
+        camera = ((x0 + x1) / 2, (y0 + y1) / 2, (y1 - y0) / 2)
+        for lm in landmarks:
+            found = landmark_sprite(scene, textures, lm)
+            if isinstance(found, str):
+                problems.append(found)
+                continue
+            sprite, tex = found
+            obj = dumps[lm]
+            (px, py), (sx, sy) = obj["position"][:2], obj["scale"][:2]
+            hw, hh = abs(sprite["size"][0] * sx) / 2, abs(sprite["size"][1] * sy) / 2
+            if px - hw < x0 or px + hw > x1 or py - hh < y0 or py + hh > y1:
+                problems.append(f"{shape}: {lm} ({px - hw:.2f}, {py - hh:.2f})..({px + hw:.2f}, {py + hh:.2f}) "
+                                f"is not whole in the view ({x0:.2f}, {y0:.2f})..({x1:.2f}, {y1:.2f})")
+                continue
+            # A sliced sprite's texture does not stretch over it: its place is checked, not its colours.
+            p = None if sprite["image"].endswith("_sliced") else landmark_problem(lm, obj, sprite, tex, pic, camera)
+            if p:
+                problems.append(f"{shape}: {p}")
+    if len(views) != len(SHAPES):
+        problems.append(f"{len(views)} views for {len(SHAPES)} shapes")
+    return problems
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description="Screenshot every scene after its set-up and check the pictures.")
     ap.add_argument("sitecrew")
@@ -291,7 +380,22 @@ def main(argv):
     ap.add_argument("--textures", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--scene", action="append", help="only this scene (repeatable)")
+    ap.add_argument("--finished", action="store_true",
+                    help="check the finished work at the end of the scenes in FINISHED instead")
     args = ap.parse_args(argv)
+    if args.finished:
+        os.makedirs(args.out, exist_ok=True)
+        failed = 0
+        names = args.scene or sorted(FINISHED)
+        # A playthrough a core: most of the time is the game's own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+            found = list(pool.map(lambda n: check_finished(args.sitecrew, args.data, args.textures, args.out, n), names))
+        for name, problems in zip(names, found):
+            print(f"{'FAIL' if problems else 'ok  '} {name} finished")
+            for p in problems:
+                print(f"  {p}")
+            failed += bool(problems)
+        return 1 if failed else 0
     os.makedirs(args.out, exist_ok=True)
     names = args.scene or sorted(os.path.splitext(os.path.basename(p))[0]
                                  for p in glob.glob(os.path.join(args.data, "scenes", "*.json")))
