@@ -51,12 +51,13 @@ DEFAULT_SETUP = (1.5, [])
 # (tests/scripts) up to the line after which "next" is offered, then, a
 # moment later, the finished work must be seen whole on every screen shape,
 # with "next" in reach: these parts of it and "next" inside the picture and
-# drawn where they stand.
+# drawn where they stand ("~NAME": inside the picture only, for a part that
+# windows or doors are drawn over).
 FINISHED = {
     "scene3": ("scene3_playthrough.sc", "wait-log loadscene 1", ["wall1a", "wall4a", "wall18a", "wall19a", "next"]),
-    "scene4": ("scene4_playthrough.sc", 'wait-log "step8 else" 2', ["roof", "part1", "part2", "part4", "next"]),
-    "scene5": ("scene5_playthrough.sc", "check-offscreen inst paint bg1 Arrow", ["roof", "p1", "p4", "garage_wall", "next"]),
-    "scene6": ("scene6_playthrough.sc", "dump item10a", ["roof", "item10a", "item4a", "p1", "garage_wall", "next"]),
+    "scene4": ("scene4_playthrough.sc", 'wait-log "step8 else" 2', ["roof", "part1", "part2", "~part4", "next"]),
+    "scene5": ("scene5_playthrough.sc", "check-offscreen inst paint bg1 Arrow", ["roof", "p1", "p4", "~garage_wall", "next"]),
+    "scene6": ("scene6_playthrough.sc", "dump item10a", ["roof", "item10a", "item4a", "p1", "~garage_wall", "next"]),
 }
 FINISHED_AFTER = 1.5   # seconds after the line
 SHAPES = ["1600x1200", "1920x1080", "2400x1080"]   # 4:3, 16:9, 20:9
@@ -332,6 +333,8 @@ def check_finished(exe, data, textures, out, name):
         if os.path.exists(shots[shape]):
             os.remove(shots[shape])
         lines += [f"screen {shape}", "wait 0.02", f"shot {shots[shape]}", "view"]
+    place_only = {n[1:] for n in landmarks if n.startswith("~")}
+    landmarks = [n.lstrip("~") for n in landmarks]
     lines += [f"dump {n}" for n in landmarks]
     with tempfile.TemporaryDirectory() as tmp:
         # Drawn only for the shots: the playthrough runs at headless speed.
@@ -365,7 +368,7 @@ def check_finished(exe, data, textures, out, name):
                                 f"is not whole in the view ({x0:.2f}, {y0:.2f})..({x1:.2f}, {y1:.2f})")
                 continue
             # A sliced sprite's texture does not stretch over it: its place is checked, not its colours.
-            p = None if sprite["image"].endswith("_sliced") else landmark_problem(lm, obj, sprite, tex, pic, camera)
+            p = None if sprite["image"].endswith("_sliced") or lm in place_only else landmark_problem(lm, obj, sprite, tex, pic, camera)
             if p:
                 problems.append(f"{shape}: {p}")
     if len(views) != len(SHAPES):
