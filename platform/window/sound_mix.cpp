@@ -60,6 +60,9 @@ void SoundMix::take(const std::vector<VoiceCommand>& in, double now, std::vector
             for (size_t j = 0; j < in.size(); ++j)
                 if (leader[j] == int(i)) w.starts.push_back(in[j]);
             if (speaking(now) || !waiting_.empty()) {
+                // Asking for the lengths readies the clips: its turn starts without a wait.
+                if (seconds_)
+                    for (const VoiceCommand& s : w.starts) seconds_(s.clip);
                 waiting_.push_back(std::move(w));
                 if (waiting_.size() > kWaiting) waiting_.pop_front();
             } else {

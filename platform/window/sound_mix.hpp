@@ -43,7 +43,8 @@ public:
     static constexpr float kRepeatStep = 0.7f;     // each repeat's gain times the one before
     static constexpr float kRepeatFloor = 0.3f;
 
-    // Seconds a clip plays (0 when unknown: then it does not hold the channel).
+    // Seconds a clip plays (0 when unknown: then it does not hold the channel);
+    // asked of every clip that waits, so that a backend may load it then.
     using Seconds = std::function<float(const std::string& clip)>;
     explicit SoundMix(Seconds seconds) : seconds_(std::move(seconds)) {}
 
