@@ -87,7 +87,7 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
     const UiSounds& ui = engine.ui_sounds();
     float now = engine.time().real_time;
     for (const UiSounds::Request& r : ui.recent()) {
-        if (r.number <= ui_seen_) continue;
+        if (r.number <= ui_seen_ || !r.heard) continue;
         uint64_t id = kUiVoice | r.number;
         out.push_back({VoiceCommand::Kind::Start, id, r.clip, false, channel_gain(engine.settings(), r.clip), 0});
         ui_voices_.emplace_back(id, now);
