@@ -1,8 +1,9 @@
 #pragma once
 // The engine's own sounds, which no scene object plays: the answer to a
 // touch on something that takes no press now ("not_yet": a locked job, a
-// disabled button, an item not offered yet) and the sound of a dragged item
-// going back home ("return_home"). The engine and the draggable family ask
+// disabled button, an item not offered yet), the sound of a dragged item
+// going back home ("return_home") and a tap on a box of the grown-ups'
+// panels ("key_tap"). The engine, its overlays and the draggable family ask
 // for them; every sound backend plays each once, as it is asked for, unless
 // it was asked for unheard; the headless driver writes all of them as
 // `sound NAME` lines.
@@ -17,6 +18,7 @@ class GameObject;
 
 inline constexpr const char* kNotYetSound = "not_yet";
 inline constexpr const char* kReturnHomeSound = "return_home";
+inline constexpr const char* kKeyTapSound = "key_tap";
 
 class UiSounds {
 public:

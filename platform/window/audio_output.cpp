@@ -334,7 +334,7 @@ void AudioOutput::apply(const VoiceCommand& c) {
 
 void AudioOutput::release_unused(const Engine& engine) {
     // The engine's own sounds belong to no scene: they stay.
-    std::set<std::string> used{kNotYetSound, kReturnHomeSound};
+    std::set<std::string> used{kNotYetSound, kReturnHomeSound, kKeyTapSound};
     for (const auto& o : engine.objects()) {
         if (const AudioSource* a = o->get<AudioSource>()) used.insert(a->clip);
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && !p->sound.empty()) used.insert(p->sound);

@@ -89,8 +89,10 @@ public:
     // Voices sounding right now (a stream that ran dry and goes on at the next update counts);
     // voices fading out after a stop are not counted.
     size_t playing() const;
-    // Voices stopped and still fading out.
+    // Voices stopped and still fading out, and voices playing to their end after their source went.
     size_t fading() const { return fading_.size(); }
+    // Spoken lines waiting for the one speaking.
+    size_t waiting() const { return mix_.waiting(); }
     // Seconds of a clip that has been played in this scene; 0 when it is not loaded.
     float clip_seconds(const std::string& clip) const;
     // Clips held in memory whole, and voices streaming now.
