@@ -145,8 +145,10 @@ double AudioOutput::mixed_seconds() const {
     return now_seconds();
 }
 
+float AudioOutput::gain(const Voice& v) const { return v.volume * v.level * v.mix * (v.ducks ? mix_.duck() : 1.0f); }
+
 void AudioOutput::set_gain(const Voice& v, float seconds) const {
-    float gain = v.volume * v.level * v.mix * (v.ducks ? mix_.duck() : 1.0f);
+    float gain = this->gain(v);
 #ifdef __EMSCRIPTEN__
     sc_al_ramp_gain(v.source, gain, seconds);
 #else
@@ -213,11 +215,12 @@ void AudioOutput::start(const VoiceCommand& c) {
     v.volume = c.volume;
     v.mix = c.gain;
     v.ducks = c.ducks;
+    v.id = c.voice;
     // A loop or a long clip rises from silence; a short one-shot starts on its own envelope.
     bool fades = c.loop || k.seconds >= kLongSeconds;
     v.fade = fades ? kFadeSeconds : kShortFadeSeconds;
     v.level = fades ? 0.0f : 1.0f;
-    alSourcef(s, AL_GAIN, v.volume * v.level * v.mix * (v.ducks ? mix_.duck() : 1.0f));
+    alSourcef(s, AL_GAIN, gain(v));
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     float offset = c.offset;
     if (c.loop && k.seconds > 0) offset = std::fmod(offset, k.seconds);
@@ -305,7 +308,11 @@ void AudioOutput::apply(const VoiceCommand& c) {
             Voice v = std::move(it->second);
             voices_.erase(it);
             fade_out(std::move(v));
+            return;
         }
+        // One ringing out after its scene (a jingle's tune the next words cut short) falls now.
+        for (Voice& v : fading_)
+            if (v.rings_out && v.id == c.voice) v.rings_out = false;
         return;
     case VoiceCommand::Kind::Release:
         if (it != voices_.end()) {

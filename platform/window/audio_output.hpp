@@ -119,6 +119,7 @@ private:
         float mix = 1;          // the mix's own gain on it (a quick repeat is softer)
         bool ducks = false;     // steps back while a voice speaks
         bool rings_out = false; // released: plays to its end, then goes
+        uint64_t id = 0;        // the command's voice it plays
     };
     // The clip's entry, loading it on first use; a streamed clip's voice gets
     // its reader in `reader`.
@@ -130,6 +131,8 @@ private:
     void fade_out(Voice v);
     // Advances every fade by dt seconds; silences the voices faded out.
     void advance_fades(float dt);
+    // What the voice is heard at: the game's volume, its fade, the mix's gain and duck.
+    float gain(const Voice& v) const;
     void set_gain(const Voice& v, float seconds) const;
     // Seconds of sound the mixer has made (its device clock), else a steady clock.
     double mixed_seconds() const;

@@ -3,14 +3,15 @@
 // to match them: start a voice when a source's play() was called (its plays
 // counter moved), stop it when stop() was called or the object went, and
 // follow its volume; a cue's cheer or jingle whose source goes (the scene
-// changed) is released to play to its end. A one-shot whose data length is shorter than its sound
-// is let ring out rather than cut at the length. A voice's volume is its
-// source's times its channel's (off when a parent turned the channel off,
-// platform/sound_channels.hpp), followed as either changes. A particle
-// system with a sound is followed in the same way (its voice has its own
-// id), and each of the engine's own sounds (platform/ui_sounds.hpp) is
-// started once as it is asked for. No sound device is needed,
-// so the rules are the same for every backend.
+// changed) is released to play to its end. A one-shot whose data length is
+// shorter than its sound is let ring out rather than cut at the length. A
+// voice's volume is its source's times its channel's (off when a parent
+// turned the channel off, platform/sound_channels.hpp), followed as either
+// changes. A particle system with a sound is followed in the same way (its
+// voice has its own id), and each of the engine's own sounds
+// (platform/ui_sounds.hpp) is started once as it is asked for, unless it was
+// asked for unheard. No sound device is needed, so the rules are the same
+// for every backend.
 
 #include <cstdint>
 #include <deque>
