@@ -23,7 +23,7 @@ void SoundMix::advance(double now, std::vector<VoiceCommand>& out) {
     float dt = last_ < 0 ? 0.0f : float(std::max(0.0, now - last_));
     last_ = now;
     while (!waiting_.empty() && now - waiting_.front().asked >= double(kStaleSeconds)) waiting_.pop_front();
-    if (!waiting_.empty() && now >= speaking_until_ + double(kVoiceGap)) {
+    if (!waiting_.empty() && now >= speaking_until_ + double(kVoiceGap) && now >= waiting_.front().not_before) {
         Waiting w = std::move(waiting_.front());
         waiting_.pop_front();
         speak(std::move(w), now, out);
@@ -59,7 +59,10 @@ void SoundMix::take(const std::vector<VoiceCommand>& in, double now, std::vector
             w.starts.push_back(c);
             for (size_t j = 0; j < in.size(); ++j)
                 if (leader[j] == int(i)) w.starts.push_back(in[j]);
-            if (speaking(now) || !waiting_.empty()) {
+            // With the rest not yet stepped back, the words wait the duck's fall.
+            bool rest_up = duck_ > kDuckGain && c.volume > 0;
+            if (rest_up) w.not_before = now + double(kDuckAttack);
+            if (speaking(now) || !waiting_.empty() || rest_up) {
                 // Asking for the lengths readies the clips: its turn starts without a wait.
                 if (seconds_)
                     for (const VoiceCommand& s : w.starts) seconds_(s.clip);

@@ -12,7 +12,9 @@
 //   of the jingle before it stops: the words come first.
 // - While a voice speaks, everything else but the cue's own jingle steps
 //   back to `kDuckGain`: it falls over `kDuckAttack` and comes back over
-//   `kDuckRelease` once the voice is done.
+//   `kDuckRelease` once the voice is done. A voice asked for while the rest
+//   is up waits that fall (its cue starts `kDuckAttack` late), so its first
+//   word is clear.
 // - A one-shot effect asked for again within `kRepeatSeconds` of its last
 //   start plays softer, a step more for each repeat, down to `kRepeatFloor`;
 //   a pause of `kRepeatSeconds` brings it back to full. It is never skipped:
@@ -69,6 +71,7 @@ private:
         std::vector<VoiceCommand> starts;   // the voice, then its jingles
         double asked = 0;
         bool released = false;              // its source went meanwhile: it rings out when it plays
+        double not_before = 0;              // it starts once the rest has stepped back
     };
     // Starts a voice now (and its jingles), holding the channel for its length.
     void speak(Waiting w, double now, std::vector<VoiceCommand>& out);

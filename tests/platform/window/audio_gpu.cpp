@@ -293,7 +293,7 @@ TEST_F(AudioTest, AVoiceWaitsItsTurnAndOutlivesItsObject) {
     ASSERT_TRUE(out.has_device());
     source("first", "voice_a", false).play();
     source("second", "voice_b", false).play();
-    update(out);
+    run_for(out, 0.1);   // the first starts once the rest has stepped back
     EXPECT_EQ(out.playing(), 1u) << "one voice at a time";
     EXPECT_EQ(out.waiting(), 1u);
     engine.find("first")->destroy();

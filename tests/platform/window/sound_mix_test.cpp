@@ -44,25 +44,30 @@ protected:
     std::vector<VoiceCommand> out;
 };
 
+// A is the duck's fall: a cue asked for while the rest is up starts that late.
+constexpr double A = SoundMix::kDuckAttack + 1e-4;
+
 TEST_F(SoundMixTest, ACueAskedForWhileAVoiceSpeaksWaitsWithItsJingleAndCutsTheTuneBefore) {
-    EXPECT_EQ(at(0, {start(1, "voice_yay"), start(2, "cheer_chime1")}), (Said{"start 1", "start 2"}));
+    EXPECT_EQ(at(0, {start(1, "voice_yay"), start(2, "cheer_chime1")}), Said{});
+    EXPECT_EQ(at(A), (Said{"start 1", "start 2"}));   // speaks until A + 1
     EXPECT_FALSE(out[0].ducks);
     EXPECT_FALSE(out[1].ducks);
     // Half a second in, the next cue: nothing heard of it yet.
     EXPECT_EQ(at(0.5, {start(3, "voice_super"), start(4, "cheer_chime2")}), Said{});
     EXPECT_EQ(mix.waiting(), 1u);
-    EXPECT_EQ(at(1.05), Said{});   // the first voice has just ended: a short breath
+    EXPECT_EQ(at(1.1), Said{});   // the first voice has just ended: a short breath
     // Its turn: the first cue's tune stops, voice and jingle start together.
-    EXPECT_EQ(at(1.12), (Said{"stop 2", "start 3", "start 4"}));
-    EXPECT_TRUE(mix.speaking(2.1));
-    EXPECT_FALSE(mix.speaking(2.13));
-    // Once quiet, a cue plays at once.
-    EXPECT_EQ(at(2.5, {start(5, "voice_yay"), start(6, "cheer_chime3")}), (Said{"stop 4", "start 5", "start 6"}));
+    EXPECT_EQ(at(1.15), (Said{"stop 2", "start 3", "start 4"}));
+    EXPECT_TRUE(mix.speaking(2.14));
+    EXPECT_FALSE(mix.speaking(2.16));
+    // Once quiet and the rest back up, a cue waits the duck's fall again.
+    EXPECT_EQ(at(2.6, {start(5, "voice_yay"), start(6, "cheer_chime3")}), Said{});
+    EXPECT_EQ(at(2.6 + A), (Said{"stop 4", "start 5", "start 6"}));
 }
 
 TEST_F(SoundMixTest, TheQueueKeepsTheNewestFewDropsTheStaleAndForgetsWhatWasStopped) {
-    at(0, {start(1, "voice_long")});   // speaks until 3
-    at(0.2, {start(2, "voice_a")});
+    at(0, {start(1, "voice_long")});
+    EXPECT_EQ(at(0.2, {start(2, "voice_a")}), Said{"start 1"});   // speaks until 3.2
     at(0.3, {start(3, "voice_b")});
     at(0.4, {start(4, "voice_c")});    // pushes voice 2 out
     EXPECT_EQ(mix.waiting(), SoundMix::kWaiting);
@@ -75,13 +80,13 @@ TEST_F(SoundMixTest, TheQueueKeepsTheNewestFewDropsTheStaleAndForgetsWhatWasStop
 
     // A waiting voice whose scene went plays in its turn, and rings out.
     at(4, {start(5, "voice_a")});
-    at(4.2, {start(6, "voice_b")});
+    EXPECT_EQ(at(4.2, {start(6, "voice_b")}), Said{"start 5"});   // speaks until 5.2
     EXPECT_EQ(at(4.3, {order(Kind::Release, 6)}), Said{});
-    EXPECT_EQ(at(5.15), (Said{"start 6", "release 6"}));
+    EXPECT_EQ(at(5.35), (Said{"start 6", "release 6"}));
     // Stopping the voice that speaks frees the channel at once.
-    at(5.2, {start(7, "voice_c")});
-    EXPECT_EQ(at(5.3, {order(Kind::Stop, 6)}), Said{"stop 6"});
-    EXPECT_EQ(at(5.45), Said{"start 7"});
+    at(5.4, {start(7, "voice_c")});
+    EXPECT_EQ(at(5.5, {order(Kind::Stop, 6)}), Said{"stop 6"});
+    EXPECT_EQ(at(5.65), Said{"start 7"});
 }
 
 TEST_F(SoundMixTest, EverythingButTheCueStepsBackWhileAVoiceSpeaksWithShortFades) {
@@ -90,21 +95,22 @@ TEST_F(SoundMixTest, EverythingButTheCueStepsBackWhileAVoiceSpeaksWithShortFades
     EXPECT_TRUE(out[1].ducks);
     at(1, {start(3, "voice_yay"), start(4, "cheer_chime1")});
     EXPECT_FLOAT_EQ(mix.duck(), 1);
-    at(1 + SoundMix::kDuckAttack / 2);
+    EXPECT_EQ(at(1 + SoundMix::kDuckAttack / 2), Said{});
     EXPECT_NEAR(mix.duck(), (1 + SoundMix::kDuckGain) / 2, 1e-3);
-    at(1 + SoundMix::kDuckAttack + 1e-4);
+    // Down before the first word.
+    EXPECT_EQ(at(1 + A), (Said{"start 3", "start 4"}));
     EXPECT_FLOAT_EQ(mix.duck(), SoundMix::kDuckGain);
     at(1.9);
     EXPECT_FLOAT_EQ(mix.duck(), SoundMix::kDuckGain);
-    // The voice ends at 2: the rest comes back over the release (from the update before).
+    // The voice ends just after 2: the rest comes back over the release.
     at(1.99);
     EXPECT_FLOAT_EQ(mix.duck(), SoundMix::kDuckGain);
     at(2 + SoundMix::kDuckRelease / 2);
     EXPECT_NEAR(mix.duck(), (1 + SoundMix::kDuckGain) / 2, 0.05);
     at(2 + SoundMix::kDuckRelease);
     EXPECT_FLOAT_EQ(mix.duck(), 1);
-    // A voice a parent turned off holds nothing back.
-    at(3, {start(5, "voice_super", false, 0)});
+    // A voice a parent turned off holds nothing back and waits for nothing.
+    EXPECT_EQ(at(3, {start(5, "voice_super", false, 0)}), (Said{"stop 4", "start 5"}));
     at(3.1);
     EXPECT_FLOAT_EQ(mix.duck(), 1);
 }
