@@ -24,7 +24,7 @@ import sound_level
 
 RATE = 22050
 # The mix's rules (platform/window/sound_mix.hpp).
-DUCK, ATTACK, RELEASE = 0.25, 0.03, 0.3
+DUCK, ATTACK, RELEASE = 0.18, 0.03, 0.3
 GAP, STALE = 0.1, 2.5
 REPEAT, STEP, FLOOR = 0.6, 0.7, 0.3
 
