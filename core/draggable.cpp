@@ -1,6 +1,7 @@
 #include "core/draggable.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -36,6 +37,7 @@ void Draggable::start() { pos = object().position(); }
 void Draggable::on_pointer_down() {
     pressed_ = true;
     carried_ = 0;
+    pass_taken_ = false;
     offset = object().position() - pointer_world();
     press();
     ActionDownEvent.raise();
@@ -60,9 +62,13 @@ void Draggable::on_pointer_up() {
     if (!pressed_) return;   // the item was offered under a finger that never dragged it
     pressed_ = false;
     Handle<Behaviour> self(this);
+    // Heard only when the item travels home from where it was let go and no
+    // zone took a pass of it: a brush back from its stroke is the scene's own.
+    Vec3 at = object().position();
+    bool travels = std::hypot(at.x - pos.x, at.y - pos.y) > kCarriedAway && !pass_taken_;
     release();
     if (self && carried_ > kCarriedAway && distance(object().position(), pos) < 1e-3f)
-        engine().ui_sounds().play(kReturnHomeSound);
+        engine().ui_sounds().play(kReturnHomeSound, travels);
     ActionUpEvent.raise();
 }
 

@@ -49,7 +49,8 @@ public:
     // The item's world position when the component started: its return point.
     Vec3 pos{0, 0, 0};
     // Farther than this (scene units) from `pos` during a press, the item was
-    // carried away: its return home is heard.
+    // carried away: its return home is asked for; it is heard when the item
+    // is let go at least this far from `pos`.
     static constexpr float kCarriedAway = 0.5f;
 
     Notification ActionDownEvent;
@@ -70,12 +71,19 @@ public:
     // is handled first, as on_pointer_down would have.
     void on_pointer_drag() final;
     // Called by the engine when that pointer goes up: release(), then
-    // ActionUpEvent; nothing for a press the component never had. A component destroyed during the press gets none of this.
+    // ActionUpEvent; nothing for a press the component never had. A
+    // component destroyed during the press gets none of this.
     // An item that was carried away and is back at `pos` after release()
-    // asks for the engine's "return home" sound.
+    // asks for the engine's "return home" sound; it is heard only when the
+    // item travels home from where it was let go and the scene took no pass
+    // of it in this press (pass_taken).
     void on_pointer_up() final;
     // A press held while the component is disabled is not its press.
     void on_disable() override { pressed_ = false; }
+    // Called by a zone that counted a pass of this item (a stroke of a
+    // sprayer or a brush): the item's trip home after this press is the
+    // scene's own, not a refusal, and is not announced.
+    void pass_taken() { pass_taken_ = true; }
     // A draggable item always takes a press.
     bool takes_press() const final { return true; }
 
@@ -97,8 +105,9 @@ protected:
     void play_click() const;
 
 private:
-    float carried_ = 0;   // farthest from `pos` during this press
-    bool pressed_ = false;   // this component has had the press now held
+    float carried_ = 0;         // farthest from `pos` during this press
+    bool pressed_ = false;      // this component has had the press now held
+    bool pass_taken_ = false;   // a zone counted a pass during this press
 };
 
 }  // namespace sc

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/draggable.hpp"
 #include "core/game_manager.hpp"
 #include "core/sounding.hpp"
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 namespace sc {
@@ -33,6 +35,8 @@ void PassZone::pass(Behaviour& zone, const Row& row, GameObject& other) {
         Color tint = row.tint == Tint::Building ? GameManager::Instance().building_color : kShown;
         part.color = {tint.r, tint.g, tint.b, part.color.a + row.pass_step};
         zone.find(row.sound).audio().play();
+        if (GameObject* holder = row.drag_holder ? zone.engine().find(row.drag_holder) : nullptr)
+            if (auto* drag = holder->get_behaviour<Draggable>()) drag->pass_taken();
         return;
     }
 

@@ -7,7 +7,8 @@
 // `entry_log` is written if it has one (whatever enters); then, for a part
 // with the row's tag: while the part's alpha is at most 1 it rises by 0.07
 // (colour (1, 1, 1, a), or the building colour's r, g, b with `tint`
-// Building) and "spray" plays; the first pass after that completes the
+// Building) and "spray" plays (and the carried tool's trip home after this
+// press goes unannounced, Draggable::pass_taken); the first pass after that completes the
 // part, in this order: the cue plays (no "spray"), "Arrow" hides, the
 // part's and the zone's colliders go off, the drag behaviour `drag_class`
 // of `drag_holder` goes, the `done_orders` are set and the scene's

@@ -125,6 +125,8 @@ void GrownUps::step(Engine& engine, Input& input) {
     if (input.pointer_up && pressing_) {
         pressing_ = false;
         std::string at = hit(input.pointer);
+        // Every key, switch and close button answers its tap.
+        if (!at.empty() && at == pressed_) engine.ui_sounds().play(kKeyTapSound);
         tapped(at == pressed_ ? at : std::string());
     }
 }

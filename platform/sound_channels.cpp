@@ -10,6 +10,8 @@ SoundChannel channel_of(std::string_view clip) {
     return SoundChannel::Effects;
 }
 
+bool cue_jingle(std::string_view clip) { return clip.starts_with("cheer_") || clip.starts_with("task"); }
+
 const char* mute_key(SoundChannel channel) {
     switch (channel) {
     case SoundChannel::Music: return "mute_music";

@@ -14,6 +14,8 @@ class Settings;
 enum class SoundChannel { Music, Voices, Effects };
 
 SoundChannel channel_of(std::string_view clip);
+// A cue's jingle, which starts with the cue's spoken cheer ("cheer_..", "task..").
+bool cue_jingle(std::string_view clip);
 const char* mute_key(SoundChannel channel);
 bool channel_on(const Settings& settings, SoundChannel channel);
 // 1 when the clip's channel is on, 0 when a parent turned it off.

@@ -6,8 +6,8 @@
 
 namespace sc {
 
-void UiSounds::play(std::string clip) {
-    recent_.push_back({next_++, std::move(clip)});
+void UiSounds::play(std::string clip, bool heard) {
+    recent_.push_back({next_++, std::move(clip), heard});
     while (recent_.size() > kKept) recent_.pop_front();
 }
 

@@ -12,12 +12,15 @@
 #              speech band while its voice speaks, then the tune after the
 #              words, so the words are never masked
 #   effects    click, the pick-up pop
-#   answers    not_yet (a touch on what cannot be used yet) and return_home
-#              (an item let go going home): softer than the click
+#   answers    not_yet (a touch on what cannot be used yet), return_home
+#              (an item let go going home) and key_tap (a key of the
+#              grown-ups' keypad): softer than the click
+#   cheers     celebrate, the end screen's own fanfare
 #   machines   mixer, truck_move, truck_idle, crane, water_pump, spray, the
 #              pours and bar_fill: loops and long sounds, their character
 #              between 100 Hz and 2 kHz, where a phone's speaker plays
-#   music      music, the background tune
+#   music      music, the background tune, at about the level of play
+#              around it, so that menu, play and end screen sound alike
 # and, as copies, the other names the scene data knows them by (ALIASES).
 # Every sound is brought to its category's loudness (K-weighted, integrated,
 # as tools/sound_level.py measures it) rather than to a peak, so that a quiet
@@ -71,11 +74,11 @@ JINGLES=(
 )
 # Loudness of each category, LUFS.  The voices lead; a jingle's tune comes
 # after its words; machines and music stay well under both.
-declare -A LOUDNESS=([voices]=-20 [jingles]=-26 [effects]=-26 [answers]=-29 [machines]=-29 [music]=-32)
+declare -A LOUDNESS=([voices]=-20 [jingles]=-26 [cheers]=-24 [effects]=-26 [answers]=-29 [machines]=-29 [music]=-26)
 # No built sound peaks above this (dBFS), whatever its loudness asks.
 CEILING=-3
 LOOPS=(mixer truck_move truck_idle crane water_pump pour_sand pour_water pour_stones pour_concrete music)
-ONE_SHOTS=(click not_yet return_home spray bar_fill)
+ONE_SHOTS=(click not_yet return_home spray bar_fill key_tap celebrate)
 # Other names the scene data uses for the same sounds: NAME=SOURCE, written
 # as copies of SOURCE.
 ALIASES=(
@@ -161,7 +164,8 @@ category() {   # NAME: its loudness category
     greet*) echo voices ;;
     task*) echo jingles ;;
     click|toy_*) echo effects ;;
-    not_yet|return_home) echo answers ;;
+    not_yet|return_home|key_tap) echo answers ;;
+    celebrate) echo cheers ;;
     music) echo music ;;
     *) echo machines ;;
   esac
@@ -408,6 +412,31 @@ make_return_home() {
   finish "$w.wav" return_home
 }
 
+# --- The answers of the mix: the keypad's tap and the end screen's fanfare ---
+# A key of the grown-ups' keypad: a short, soft wooden tock, two tones
+# falling together.
+make_key_tap() {
+  local w="$work/key_tap"
+  S -r "$RATE" -n "${F[@]}" "$w.wav" synth 0.14 sine 1600/1200 sine 2400/1800 remix - fade q 0.006 0.14 0.11
+  finish "$w.wav" key_tap
+}
+
+# The end screen: a bright rising fanfare, a held chord and a sparkle (2.4 s).
+make_celebrate() {
+  local w="$work/celebrate" k=0 parts=() t chordargs=()
+  for t in C5 E5 G5 C6 E6; do
+    note "$w.n$k.wav" 0.12 "$t"
+    parts+=("$w.n$k.wav"); k=$((k + 1))
+  done
+  for t in C5 E5 G5 C6; do chordargs+=(pluck "$t"); done
+  S -r "$PLUCK_RATE" -n "${F[@]}" "$w.chord.wav" synth 1.2 "${chordargs[@]}" remix - fade q 0.003 1.2 0.8
+  parts+=("$w.chord.wav")
+  S "${parts[@]}" "${F[@]}" "$w.tune.wav" reverb 40 50 60 pad 0 0.4
+  S -r "$RATE" -n "${F[@]}" "$w.sparkle.wav" synth 1.6 sine 5274 sine 6272 remix - tremolo 9 80 fade q 0.05 1.6 1.2 pad 0.6 0
+  mix "$w.wav" 1 "$w.tune.wav" 0.15 "$w.sparkle.wav"
+  finish "$w.wav" celebrate
+}
+
 # The machine loops; every tone and every tremolo rate is a whole number of
 # cycles in LOOP (2 s): multiples of 0.5 Hz.  Their fundamentals are 100 Hz
 # or more and their body lies between 150 Hz and 2 kHz, so a small speaker
@@ -447,11 +476,13 @@ make_crane() {
   finish "$w.wav" crane
 }
 
+# The spray: a soft hiss whose brightness ends under 4 kHz (two low-passes at
+# 3 kHz), over a breathy body around 1.2 kHz; no harsh top.
 make_spray() {
   local w="$work/spray"
-  noise "$w.hiss.wav" whitenoise highpass 1800 lowpass 8000 tremolo 4 15
-  noise "$w.body.wav" pinknoise bandpass 4000 3000
-  mix "$w.wav" 0.7 "$w.hiss.wav" 0.4 "$w.body.wav"
+  noise "$w.hiss.wav" whitenoise highpass 1000 lowpass 3000 lowpass 3000 tremolo 4 15
+  noise "$w.body.wav" pinknoise bandpass 1200 900 lowpass 3000
+  mix "$w.wav" 0.6 "$w.hiss.wav" 0.5 "$w.body.wav"
   finish "$w.wav" spray
 }
 

@@ -145,8 +145,10 @@ double AudioOutput::mixed_seconds() const {
     return now_seconds();
 }
 
+float AudioOutput::gain(const Voice& v) const { return v.volume * v.level * v.mix * (v.ducks ? mix_.duck() : 1.0f); }
+
 void AudioOutput::set_gain(const Voice& v, float seconds) const {
-    float gain = v.volume * v.level;
+    float gain = this->gain(v);
 #ifdef __EMSCRIPTEN__
     sc_al_ramp_gain(v.source, gain, seconds);
 #else
@@ -211,11 +213,14 @@ void AudioOutput::start(const VoiceCommand& c) {
     Voice v;
     v.source = s;
     v.volume = c.volume;
+    v.mix = c.gain;
+    v.ducks = c.ducks;
+    v.id = c.voice;
     // A loop or a long clip rises from silence; a short one-shot starts on its own envelope.
     bool fades = c.loop || k.seconds >= kLongSeconds;
     v.fade = fades ? kFadeSeconds : kShortFadeSeconds;
     v.level = fades ? 0.0f : 1.0f;
-    alSourcef(s, AL_GAIN, v.volume * v.level);
+    alSourcef(s, AL_GAIN, gain(v));
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     if (split_) split_->start(s, c.clip, mixed_seconds() - double(c.offset), k.seconds);
     float offset = c.offset;
@@ -271,6 +276,17 @@ void AudioOutput::advance_fades(float dt) {
     double mixed = fading_.empty() ? 0.0 : mixed_seconds();
     for (size_t i = 0; i < fading_.size();) {
         Voice& v = fading_[i];
+        if (v.rings_out) {
+            ALint state = 0;
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED && !(v.stream && !v.stream->finished())) {
+                delete_voice(v);
+                fading_.erase(fading_.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            ++i;
+            continue;
+        }
         if (v.level > 0) {
             v.level = v.fade > 0 ? std::max(0.0f, v.level - dt / v.fade) : 0.0f;
             set_gain(v, v.fade);
@@ -293,6 +309,18 @@ void AudioOutput::apply(const VoiceCommand& c) {
             Voice v = std::move(it->second);
             voices_.erase(it);
             fade_out(std::move(v));
+            return;
+        }
+        // One ringing out after its scene (a jingle's tune the next words cut short) falls now.
+        for (Voice& v : fading_)
+            if (v.rings_out && v.id == c.voice) v.rings_out = false;
+        return;
+    case VoiceCommand::Kind::Release:
+        if (it != voices_.end()) {
+            Voice v = std::move(it->second);
+            voices_.erase(it);
+            v.rings_out = true;
+            fading_.push_back(std::move(v));
         }
         return;
     case VoiceCommand::Kind::Volume:
@@ -314,7 +342,7 @@ void AudioOutput::apply(const VoiceCommand& c) {
 
 void AudioOutput::release_unused(const Engine& engine) {
     // The engine's own sounds belong to no scene: they stay.
-    std::set<std::string> used{kNotYetSound, kReturnHomeSound};
+    std::set<std::string> used{kNotYetSound, kReturnHomeSound, kKeyTapSound};
     for (const auto& o : engine.objects()) {
         if (const AudioSource* a = o->get<AudioSource>()) used.insert(a->clip);
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && !p->sound.empty()) used.insert(p->sound);
@@ -340,10 +368,21 @@ void AudioOutput::update(Engine& engine) {
     // Fades follow the listener's time; a held window's hours count as one frame.
     float dt = last_update_ < 0 || paused_ ? 0.0f : float(std::clamp(now - last_update_, 0.0, 0.1));
     last_update_ = now;
+    double mixed = mixed_seconds();
+    if (last_mixed_ >= 0 && !paused_) mix_time_ += std::clamp(mixed - last_mixed_, 0.0, 0.1);
+    last_mixed_ = mixed;
+    asked_.clear();
     commands_.clear();
-    tracker_.update(engine, commands_);
+    tracker_.update(engine, asked_);
+    mix_.advance(mix_time_, commands_);
+    mix_.take(asked_, mix_time_, commands_);
     for (const auto& c : commands_) apply(c);
     advance_fades(dt);
+    if (std::abs(mix_.duck() - applied_duck_) > 1e-4f) {
+        applied_duck_ = mix_.duck();
+        for (auto& [id, v] : voices_)
+            if (v.ducks && v.level >= 1) set_gain(v, kShortFadeSeconds);
+    }
     auto refill = [&](Voice& v) {
         if (!v.stream) return;
         v.stream->update(paused_, scratch_);
@@ -366,6 +405,7 @@ void AudioOutput::stop_all() {
     if (!device_) return;
     commands_.clear();
     tracker_.stop_all(commands_);
+    mix_.clear();
     for (const auto& c : commands_) apply(c);
     // The window is closing: no time to fall.
     for (Voice& v : fading_) delete_voice(v);

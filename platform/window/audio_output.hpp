@@ -27,6 +27,10 @@
 //   cross-fades. A short one-shot starts at once, on its own envelope.
 //   OpenAL Soft moves a gain smoothly over one mix; in the browser the gain
 //   is ramped by the page's audio graph.
+// - The mix's rules (platform/window/sound_mix.hpp) run on the mixer's own
+//   clock: one voice speaks at a time, the rest steps back while it speaks,
+//   a quick repeat of an effect is softer. A cue's voice and jingle whose
+//   scene goes play to their end.
 // - In the browser, the mix goes through a limiter before the speaker (the
 //   desktop's OpenAL Soft limits its own output), so a pile-up of cues never
 //   clips.
@@ -47,6 +51,7 @@
 
 #include "platform/window/audio_stream.hpp"
 #include "platform/window/split_capture.hpp"
+#include "platform/window/sound_mix.hpp"
 #include "platform/window/voice_tracker.hpp"
 
 namespace sc {
@@ -88,8 +93,10 @@ public:
     // Voices sounding right now (a stream that ran dry and goes on at the next update counts);
     // voices fading out after a stop are not counted.
     size_t playing() const;
-    // Voices stopped and still fading out.
+    // Voices stopped and still fading out, and voices playing to their end after their source went.
     size_t fading() const { return fading_.size(); }
+    // Spoken lines waiting for the one speaking.
+    size_t waiting() const { return mix_.waiting(); }
     // Seconds of a clip that has been played in this scene; 0 when it is not loaded.
     float clip_seconds(const std::string& clip) const;
     // Clips held in memory whole, and voices streaming now.
@@ -113,6 +120,10 @@ private:
         float level = 1;    // the fade, 0..1
         float fade = 0;     // seconds of a whole fade; 0 = none
         double silent_at = 0;   // faded out: the mixer's time when its gain was set to zero
+        float mix = 1;          // the mix's own gain on it (a quick repeat is softer)
+        bool ducks = false;     // steps back while a voice speaks
+        bool rings_out = false; // released: plays to its end, then goes
+        uint64_t id = 0;        // the command's voice it plays
     };
     // The clip's entry, loading it on first use; a streamed clip's voice gets
     // its reader in `reader`.
@@ -124,6 +135,8 @@ private:
     void fade_out(Voice v);
     // Advances every fade by dt seconds; silences the voices faded out.
     void advance_fades(float dt);
+    // What the voice is heard at: the game's volume, its fade, the mix's gain and duck.
+    float gain(const Voice& v) const;
     void set_gain(const Voice& v, float seconds) const;
     // Seconds of sound the mixer has made (its device clock), else a steady clock.
     double mixed_seconds() const;
@@ -138,6 +151,14 @@ private:
     float stream_seconds_ = kStreamSeconds;
     size_t underruns_ = 0;   // of the streams that have gone
     VoiceTracker tracker_;
+    SoundMix mix_{[this](const std::string& name) {
+        std::unique_ptr<VorbisReader> reader;
+        return clip(name, reader).seconds;
+    }};
+    double mix_time_ = 0;       // seconds the mixer has played while not held
+    double last_mixed_ = -1;    // mixed_seconds() at the last update
+    float applied_duck_ = 1;    // the duck the sounding voices' gains were last set with
+    std::vector<VoiceCommand> asked_;   // the tracker's commands, before the mix
     std::vector<VoiceCommand> commands_;
     std::map<std::string, Clip> clips_;
     std::map<uint64_t, Voice> voices_;   // by the source's object id

@@ -33,7 +33,8 @@ void VoiceTracker::follow(const Engine& engine, uint64_t id, const Sound& s, boo
         if (it != voices_.end()) out.push_back(command(VoiceCommand::Kind::Stop, id));
         float offset = last == plays_.end() ? s.time : 0.0f;
         out.push_back({VoiceCommand::Kind::Start, id, s.clip, s.loop, volume, offset});
-        voices_[id] = {s.plays, volume};
+        bool rings_out = !s.loop && (channel_of(s.clip) == SoundChannel::Voices || cue_jingle(s.clip));
+        voices_[id] = {s.plays, volume, rings_out};
         return;
     }
     if (it == voices_.end()) return;
@@ -68,10 +69,12 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
                    active, plays, out);
         }
     }
-    // Sources that are gone (object destroyed, scene changed) stop.
+    // Sources that are gone (object destroyed, scene changed) stop; a cue's
+    // cheer and jingle finish over what comes next.
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (!plays.count(it->first)) {
-            out.push_back(command(VoiceCommand::Kind::Stop, it->first));
+            auto kind = it->second.rings_out ? VoiceCommand::Kind::Release : VoiceCommand::Kind::Stop;
+            out.push_back(command(kind, it->first));
             it = voices_.erase(it);
         } else {
             ++it;
@@ -84,7 +87,7 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
     const UiSounds& ui = engine.ui_sounds();
     float now = engine.time().real_time;
     for (const UiSounds::Request& r : ui.recent()) {
-        if (r.number <= ui_seen_) continue;
+        if (r.number <= ui_seen_ || !r.heard) continue;
         uint64_t id = kUiVoice | r.number;
         out.push_back({VoiceCommand::Kind::Start, id, r.clip, false, channel_gain(engine.settings(), r.clip), 0});
         ui_voices_.emplace_back(id, now);

@@ -2,14 +2,16 @@
 // Follows the engine's audio sources and says what a sound backend must do
 // to match them: start a voice when a source's play() was called (its plays
 // counter moved), stop it when stop() was called or the object went, and
-// follow its volume. A one-shot whose data length is shorter than its sound
-// is let ring out rather than cut at the length. A voice's volume is its
-// source's times its channel's (off when a parent turned the channel off,
-// platform/sound_channels.hpp), followed as either changes. A particle
-// system with a sound is followed in the same way (its voice has its own
-// id), and each of the engine's own sounds (platform/ui_sounds.hpp) is
-// started once as it is asked for. No sound device is needed,
-// so the rules are the same for every backend.
+// follow its volume; a cue's cheer or jingle whose source goes (the scene
+// changed) is released to play to its end. A one-shot whose data length is
+// shorter than its sound is let ring out rather than cut at the length. A
+// voice's volume is its source's times its channel's (off when a parent
+// turned the channel off, platform/sound_channels.hpp), followed as either
+// changes. A particle system with a sound is followed in the same way (its
+// voice has its own id), and each of the engine's own sounds
+// (platform/ui_sounds.hpp) is started once as it is asked for, unless it was
+// asked for unheard. No sound device is needed, so the rules are the same
+// for every backend.
 
 #include <cstdint>
 #include <deque>
@@ -22,13 +24,16 @@ namespace sc {
 class Engine;
 
 struct VoiceCommand {
-    enum class Kind { Start, Stop, Volume };
+    // Release: the source is gone, but its one-shot plays to its end.
+    enum class Kind { Start, Stop, Volume, Release };
     Kind kind;
     uint64_t voice;       // the source's object id (| kParticleVoice, or kUiVoice | request number)
     std::string clip;     // Start
     bool loop = false;    // Start
     float volume = 1;     // Start, Volume: 0..1
     float offset = 0;     // Start: seconds into the clip (a source that was already playing)
+    float gain = 1;       // Start: the mix's own gain on it (platform/window/sound_mix.hpp)
+    bool ducks = false;   // Start: it steps back while a voice speaks
 };
 
 class VoiceTracker {
@@ -60,6 +65,7 @@ private:
     struct Voice {
         unsigned plays = 0;
         float volume = 1;
+        bool rings_out = false;   // a cue's one-shot: when its source goes, it plays to its end
     };
     std::map<uint64_t, Voice> voices_;   // sounding voices by object id
     std::map<uint64_t, unsigned> plays_; // last plays counter of every source seen

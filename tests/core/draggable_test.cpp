@@ -162,7 +162,36 @@ TEST_F(DraggableTest, AnItemCarriedAwayIsHeardGoingHomeButATapIsNot) {
     release();
     ASSERT_EQ(engine.ui_sounds().last_number(), before + 1);
     EXPECT_EQ(engine.ui_sounds().recent().back().clip, kReturnHomeSound);
+    EXPECT_TRUE(engine.ui_sounds().recent().back().heard);
     EXPECT_EQ(tool.position(), (Vec3{-3, -2, 0.5f}));
+}
+
+// The return is always asked for (the headless driver writes it), but heard
+// only when the item truly travels home.
+TEST_F(DraggableTest, AReturnHomeIsHeardOnlyFromAwayAndNotAfterAPassTheSceneTook) {
+    GameObject& tool = obj("tool");
+    auto& drag = tool.add_behaviour<test_tool>();
+    frames(1);
+    struct Case {
+        const char* what;
+        Vec3 let_go;
+        bool pass;
+        bool heard;
+    };
+    const Case cases[] = {{"let go far away", {2, 2, 0}, false, true},
+                          {"brought back before letting go", {-2.8f, -2.1f, 0}, false, false},
+                          {"a stroke a zone counted", {2, 2, 0}, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint64_t before = engine.ui_sounds().last_number();
+        press("tool");
+        move_to({2, 2, 0});
+        if (c.pass) drag.pass_taken();
+        move_to(c.let_go);
+        release();
+        ASSERT_EQ(engine.ui_sounds().last_number(), before + 1);
+        EXPECT_EQ(engine.ui_sounds().recent().back().heard, c.heard);
+    }
 }
 
 TEST_F(DraggableTest, ComponentAddedAtRunTimeReturnsToWhereItStarted) {

@@ -142,7 +142,11 @@ TEST_F(GrownUpsTest, TheGateStaysShutLongerAfterEachWrongAnswerInARow) {
 TEST_F(GrownUpsTest, ARightAnswerRunsWhatWaitedOnceAndClosesTheGate) {
     ASSERT_TRUE(gate.ask([this] { ++passed; }));
     EXPECT_TRUE(engine.overlay_up() == &gate);
+    uint64_t sounds = engine.ui_sounds().last_number();
     answer();
+    // Each key answered its tap.
+    EXPECT_EQ(engine.ui_sounds().last_number(), sounds + GrownUps::kAnswerLength);
+    EXPECT_EQ(engine.ui_sounds().recent().back().clip, kKeyTapSound);
     EXPECT_EQ(passed, 1);
     EXPECT_FALSE(gate.up());
     EXPECT_TRUE(log.contains("gate: passed"));

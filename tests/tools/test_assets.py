@@ -147,6 +147,7 @@ def have(*tools):
 
 sys.path.insert(0, TOOLS)
 import sound_level  # noqa: E402  (tools/sound_level.py)
+import screen_loudness  # noqa: E402  (tools/screen_loudness.py)
 
 
 @unittest.skipUnless(have("espeak-ng", "sox", "oggenc", "oggdec"), "needs espeak-ng, sox and vorbis-tools")
@@ -217,7 +218,7 @@ class MakeSoundsTest(unittest.TestCase):
             self.assertGreaterEqual(middle["voices"] - middle[cat], 4, cat)
         # The soft answers are never louder than the pick-up click, in loudness or peak.
         click = self.decode("click")[2]
-        for name in ["not_yet", "return_home"]:
+        for name in ["not_yet", "return_home", "key_tap"]:
             with self.subTest(name=name):
                 self.assertLess(self.loudness(name), self.loudness("click"))
                 self.assertLess(sound_level.peak_db(self.decode(name)[2]), sound_level.peak_db(click))
@@ -253,8 +254,26 @@ class MakeSoundsTest(unittest.TestCase):
                                            *sound_level.highpass(rate, 300))
                 self.assertLessEqual(self.loudness(name) - sound_level.loudness(small, rate), 3)
 
+    def test_the_spray_has_no_harsh_top(self):
+        # Stroke after stroke, a hiss above 4 kHz grates: at most a tenth of its energy lies there.
+        _, rate, x = self.decode("spray")
+        top = x
+        for _ in range(2):
+            top = sound_level.biquad(top, *sound_level.highpass(rate, 4000))
+        self.assertGreaterEqual(sound_level.rms_db(x) - sound_level.rms_db(top), 10)
+
+    def test_every_screen_sounds_about_as_loud_and_strokes_stay_under_the_voices(self):
+        # As heard, with the scene data's volumes and the mix's rules: a
+        # parent who sets the volume on the menu is not startled by play.
+        levels = dict(screen_loudness.measure(self.dir, os.path.join(ROOT, "data", "scenes")))
+        strokes = levels.pop("scene 5 strokes alone (no music, no cues)")
+        rounded = {k: round(v, 1) for k, v in levels.items()}
+        self.assertLessEqual(max(levels.values()) - min(levels.values()), 4, rounded)
+        self.assertLess(strokes, self.loudness("greet1"))
+
     def test_cues_are_short(self):
-        for name in [n for n in self.names if n.startswith(("greet", "task"))] + ["click", "not_yet", "return_home"]:
+        for name in [n for n in self.names if n.startswith(("greet", "task"))] + ["click", "not_yet", "return_home",
+                                                                                   "key_tap", "celebrate"]:
             with self.subTest(name=name):
                 _, rate, x = self.decode(name)
                 self.assertLess(len(x) / rate, 2.5)

@@ -41,7 +41,11 @@ protected:
         // 1.3 s of stereo sweep: longer than a stream's queue (1 s), and no two frames alike.
         std::string sweep = "sox -q -n -r 22050 -c 2 '" + (dir / "sound" / "sweep.ogg").string() +
                             "' synth 1.3 sine 300-1200 sine 500-200 gain -6 2>/dev/null";
-        made = std::system(cmd.c_str()) == 0 && std::system(sweep.c_str()) == 0;
+        // Two spoken lines by their names' channel: 0.5 s each.
+        std::string voices = "cp '" + (dir / "sound" / "beep.ogg").string() + "' '" +
+                             (dir / "sound" / "voice_a.ogg").string() + "' && cp '" +
+                             (dir / "sound" / "beep.ogg").string() + "' '" + (dir / "sound" / "voice_b.ogg").string() + "'";
+        made = std::system(cmd.c_str()) == 0 && std::system(sweep.c_str()) == 0 && std::system(voices.c_str()) == 0;
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     void SetUp() override { ASSERT_TRUE(made) << "sox could not make a test clip (tools/deps.sh installs sox)"; }
@@ -279,6 +283,31 @@ TEST_F(AudioTest, AStreamThatRunsDryGoesOnAndAOneShotStreamEnds) {
     EXPECT_EQ(out.underruns(), 1u);
     run_for(out, 0.3);
     EXPECT_EQ(out.playing(), 1u);
+}
+
+// Through the real mixer: a second voice waits for the first, and a voice
+// whose object goes (the scene changed) plays to its end before it goes.
+TEST_F(AudioTest, AVoiceWaitsItsTurnAndOutlivesItsObject) {
+    std::vector<std::string> warnings;
+    AudioOutput out(dir.string(), [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(out.has_device());
+    source("first", "voice_a", false).play();
+    source("second", "voice_b", false).play();
+    run_for(out, 0.1);   // the first starts once the rest has stepped back
+    EXPECT_EQ(out.playing(), 1u) << "one voice at a time";
+    EXPECT_EQ(out.waiting(), 1u);
+    engine.find("first")->destroy();
+    engine.find("second")->destroy();
+    update(out);
+    EXPECT_EQ(out.fading(), 1u) << "the first rings out";
+    EXPECT_EQ(out.playing(), 0u);
+    // The second, released while it waited, has its turn and rings out too.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (out.waiting() > 0 && std::chrono::steady_clock::now() < end) run_for(out, 0.02);
+    EXPECT_EQ(out.waiting(), 0u);
+    EXPECT_EQ(out.fading(), 1u) << "the second rings out, the first has gone";
+    EXPECT_TRUE(run_until_faded(out));
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(AudioTest, AScenesClipsGoWithIt) {

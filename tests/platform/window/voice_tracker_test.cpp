@@ -29,6 +29,7 @@ protected:
             case VoiceCommand::Kind::Start: said.push_back("start " + c.clip + (c.loop ? " loop" : "")); break;
             case VoiceCommand::Kind::Stop: said.push_back("stop"); break;
             case VoiceCommand::Kind::Volume: said.push_back("volume " + std::to_string(c.volume).substr(0, 3)); break;
+            case VoiceCommand::Kind::Release: said.push_back("release"); break;
             }
         }
         return said;
@@ -79,6 +80,17 @@ TEST_F(VoiceTrackerTest, FollowsVolumeAndStopsWhenTheObjectGoesOrHides) {
     frame();
     engine.find("mixer")->destroy();
     EXPECT_EQ(frame(), Said{"stop"});
+    EXPECT_EQ(tracker.voices(), 0u);
+}
+
+// The scene changes as a cheer plays: the cheer and its jingle finish, a click is cut.
+TEST_F(VoiceTrackerTest, ACuesVoiceAndJingleOutliveTheirObjectAClickDoesNot) {
+    source("greet1", "voice_yay", 1.2f).play();
+    source("task1", "cheer_chime1", 1).play();
+    source("click", "click", 0.2f).play();
+    EXPECT_EQ(frame(), (Said{"start voice_yay", "start cheer_chime1", "start click"}));
+    for (const char* name : {"greet1", "task1", "click"}) engine.find(name)->destroy();
+    EXPECT_EQ(frame(), (Said{"release", "release", "stop"}));
     EXPECT_EQ(tracker.voices(), 0u);
 }
 
