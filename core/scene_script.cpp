@@ -163,4 +163,9 @@ void SceneScript::enable_animator(std::string_view name, bool on) { find(name).a
 void SceneScript::play_state(std::string_view name, const std::string& state) { engine().play_animator(find(name), state); }
 void SceneScript::reset_animator(std::string_view name) { engine().rebind_animator(find(name)); }
 
+void call_step(const Behaviour& from, std::string_view scene, std::string_view step) {
+    if (!from.find(scene).send(step))
+        throw ScriptError("object \"" + std::string(scene) + "\" has no operation \"" + std::string(step) + "\"");
+}
+
 }  // namespace sc

@@ -191,4 +191,10 @@ private:
     OrientationRule orientation_;
 };
 
+// Calls the step `step` of the scene script on the object `scene`, as an item
+// or zone does when its part of the story is done. A missing object, or one
+// without that operation, is a ScriptError naming both, and the caller stops
+// there.
+void call_step(const Behaviour& from, std::string_view scene, std::string_view step);
+
 }  // namespace sc

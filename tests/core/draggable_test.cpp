@@ -47,7 +47,8 @@ public:
 
 protected:
     SceneStep placed_step() const override {
-        return {"stage", GameManager::Instance().count < 5 ? "step6" : "step7"};
+        const int count = GameManager::Instance().count;
+        return {"stage", count < 5 ? "step6" : count < 9 ? "step7" : "step9"};
     }
 };
 
@@ -326,6 +327,20 @@ TEST_F(DraggableTest, SlotReleasedAwayHidesItsSilhouetteAndGoesHome) {
     press("rod1");
     move_to({2.2f, 1.9f, 0});
     EXPECT_EQ(probe().calls, (std::vector<std::string>{"step7"}));
+}
+
+TEST_F(DraggableTest, SlotWhoseSceneLacksTheStepIsNotPlaced) {
+    GameObject& rod = obj("rod1");
+    rod.add_behaviour<test_slot>();
+    GameManager::Instance().count = 9;  // "step9": the stage has no such step
+    frames(1);
+    press("rod1");
+    move_to({1.9f, 1.9f, 0});  // (1.7, 2): 0.3 away
+    EXPECT_TRUE(logged("error: object \"stage\" has no operation \"step9\""));
+    EXPECT_TRUE(probe().calls.empty());
+    expect_near(rod.position(), {1.7f, 2, 0});  // not parked, not shown, not cheered
+    EXPECT_EQ(obj("rod1a").sprite().color, (Color{0, 0, 0, 0.5f}));
+    EXPECT_EQ(GameManager::Instance().snd, 0);
 }
 
 TEST_F(DraggableTest, NotificationsAreRaisedAfterEachHandlingUntilRemoved) {
