@@ -168,4 +168,6 @@ void call_step(const Behaviour& from, std::string_view scene, std::string_view s
         throw ScriptError("object \"" + std::string(scene) + "\" has no operation \"" + std::string(step) + "\"");
 }
 
+std::string numbered(std::string_view family, int n) { return std::string(family) + std::to_string(n); }
+
 }  // namespace sc

@@ -197,4 +197,7 @@ private:
 // there.
 void call_step(const Behaviour& from, std::string_view scene, std::string_view step);
 
+// The name of member n of a numbered family: numbered("layer", 3) is "layer3".
+std::string numbered(std::string_view family, int n);
+
 }  // namespace sc

@@ -61,8 +61,6 @@ constexpr Turn kTurns[kLastTurn] = {
 };
 constexpr TurnTable kTable{kTurns};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 }  // namespace
 
 const Operations& scene3::operations() const {

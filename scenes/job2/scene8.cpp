@@ -49,8 +49,6 @@ constexpr float kSprayerInTime = 0.5f;
 constexpr Vec3 kSprayerPulse{1.07f, 1.07f, 1};
 constexpr float kSprayerPulseTime = 1;
 
-std::string numbered(const char* family, int n) { return family + std::to_string(n); }
-
 }  // namespace
 
 const Operations& scene8::operations() const {
