@@ -25,6 +25,10 @@ constexpr Vec3 kGripPulse{1.07f, 1.07f, 0};
 constexpr float kGripPulseTime = 1;
 constexpr const char* kGripLoading = "toplayer";
 constexpr float kGripLoadTime = 0.5f;
+
+// The truck's engine sounds.
+constexpr const char* kTruckMoving = "truck_move";
+constexpr const char* kTruckStanding = "truck_standing";
 }  // namespace
 
 SceneScript::SceneScript(Completion completion, OrientationRule rule)
@@ -162,6 +166,16 @@ void SceneScript::kill_tweens(std::string_view name) { engine().tweens().kill(fi
 void SceneScript::enable_animator(std::string_view name, bool on) { find(name).animator().enabled = on; }
 void SceneScript::play_state(std::string_view name, const std::string& state) { engine().play_animator(find(name), state); }
 void SceneScript::reset_animator(std::string_view name) { engine().rebind_animator(find(name)); }
+
+void SceneScript::drive_sounds() {
+    play_sound(kTruckMoving);
+    stop_sound(kTruckStanding);
+}
+
+void SceneScript::idle_sounds() {
+    stop_sound(kTruckMoving);
+    play_sound(kTruckStanding);
+}
 
 void call_step(const Behaviour& from, std::string_view scene, std::string_view step) {
     if (!from.find(scene).send(step))

@@ -185,6 +185,10 @@ protected:
     void enable_animator(std::string_view name, bool on);
     void play_state(std::string_view name, const std::string& state);
     void reset_animator(std::string_view name);
+    // The truck's engine: drive_sounds() plays "truck_move" and stops
+    // "truck_standing"; idle_sounds() the other way round.
+    void drive_sounds();
+    void idle_sounds();
 
 private:
     Completion completion_;

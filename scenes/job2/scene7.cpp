@@ -201,16 +201,6 @@ void scene7::pulse_button(GameObject& button) {
                                          {"loopType", "loop"}});
 }
 
-void scene7::drive_sounds() {
-    play_sound("truck_move");
-    stop_sound("truck_standing");
-}
-
-void scene7::idle_sounds() {
-    stop_sound("truck_move");
-    play_sound("truck_standing");
-}
-
 // ------------------------------------------------------------ the arm's animation event
 
 const Operations& crainsoperational::operations() const {
