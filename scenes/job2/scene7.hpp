@@ -60,7 +60,7 @@ protected:
     void per_frame() override;
 
 private:
-    void spin_wheels(float z);
+    void turn_tyres(float z);
     void stop_truck();
     void pulse_button(GameObject& button);
 };
