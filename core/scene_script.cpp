@@ -20,7 +20,10 @@ constexpr Color kNextShown{255, 255, 255, 255};
 constexpr Color kButtonGone{255, 255, 255, 0};
 constexpr int kBuildingParts = 4;
 
-// The grip of the tool scenes.
+// The grip, the tool and the sprayer of the tool scenes.
+constexpr const char* kGrip = "handle";
+constexpr const char* kTool = "inst";
+constexpr const char* kSprayer = "kandi";
 constexpr Vec3 kGripPulse{1.07f, 1.07f, 0};
 constexpr float kGripPulseTime = 1;
 constexpr const char* kGripLoading = "toplayer";
@@ -150,6 +153,20 @@ void SceneScript::grip_ready(GripOrder order, std::string_view grip) {
     if (order == GripOrder::PulseThenRestart) restart_tweens(grip);
     enable_animator(grip, true);
     enable_button(grip, true);
+}
+
+void SceneScript::arm_tool(int layer, const std::function<void(GameObject&)>& arm) {
+    restart_tweens(kGrip);
+    arm(find(kTool));
+    enable_collider(kTool, true);
+    enable_collider(numbered("layer", layer), true);
+}
+
+void SceneScript::arm_sprayer(int part, Vec3 size, float seconds, const std::function<void(GameObject&)>& arm) {
+    enable_collider(numbered("part", part), true);
+    enable_collider(kSprayer, true);
+    pulse(kSprayer, size, seconds, 0);
+    arm(find(kSprayer));
 }
 
 void SceneScript::grip_pressed(const std::string& step, std::string_view grip) {

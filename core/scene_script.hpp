@@ -177,6 +177,22 @@ protected:
     }
     // The same with the behaviour added by `arm`.
     void present(const std::string& piece, const Drop& drop, std::function<void(GameObject&)> arm);
+    // The tool "inst" is armed on the layer zone "layer"+N: the grip's tweens
+    // restart, the tool gets its drag behaviour Tool, and its collider and the
+    // layer's are enabled.
+    template <class Tool>
+    void arm_tool(int layer) {
+        arm_tool(layer, [](GameObject& o) { o.add_behaviour<Tool>(); });
+    }
+    void arm_tool(int layer, const std::function<void(GameObject&)>& arm);
+    // The sprayer "kandi" is armed on the wall part "part"+N: the part's
+    // collider and its own are enabled, it pulses to `size` every `seconds`,
+    // endless, at once, and it gets its drag behaviour Tool.
+    template <class Tool>
+    void arm_sprayer(int part, Vec3 size, float seconds) {
+        arm_sprayer(part, size, seconds, [](GameObject& o) { o.add_behaviour<Tool>(); });
+    }
+    void arm_sprayer(int part, Vec3 size, float seconds, const std::function<void(GameObject&)>& arm);
     void grip_ready(GripOrder order = GripOrder::RestartThenPulse, std::string_view grip = "handle");
     void grip_pressed(const std::string& step, std::string_view grip = "handle");
     void pause_tweens(std::string_view name);
