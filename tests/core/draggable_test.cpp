@@ -15,6 +15,7 @@
 #include "core/tool_item.hpp"
 #include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/step_probe.hpp"
 
 namespace sc {
 namespace {
@@ -52,18 +53,10 @@ protected:
     }
 };
 
-// The scene script stand-in: records the steps called on "stage".
-class StepProbe : public Behaviour {
+// The scene script stand-in on "stage": records the steps called on it, and
+// what each call sees of the piece.
+class SeeingProbe : public test::StepProbe {
 public:
-    const char* class_name() const override { return "StepProbe"; }
-    const Operations& operations() const override {
-        static const Operations ops = Operations{}.add("step6", &StepProbe::step6).add("step7", &StepProbe::step7);
-        return ops;
-    }
-    void step6() { calls.push_back("step6"); snapshot(); }
-    void step7() { calls.push_back("step7"); snapshot(); }
-    std::vector<std::string> calls;
-
     // What the step sees of the piece "rod1": the placement calls it after
     // taking the drag away and before moving, showing and cueing anything.
     struct Seen {
@@ -74,8 +67,8 @@ public:
         int snd = 0;
     } seen;
 
-private:
-    void snapshot() {
+protected:
+    void called() override {
         GameObject* rod = engine().find("rod1");
         seen = {rod->get_behaviour<Draggable>() != nullptr, rod->position(), engine().find("rod1a")->sprite().color,
                 rod->sprite().order, GameManager::Instance().snd};
@@ -105,7 +98,7 @@ protected:
         GameManager::reset_for_tests();
         registry.add<test_tool>("test_tool");
         registry.add<test_slot>("test_slot");
-        registry.add<StepProbe>("StepProbe");
+        registry.add<SeeingProbe>("StepProbe");
         ASSERT_TRUE(load_fixture("drag", scene_json())) << engine.last_load_error();
         GameManager::Instance().count = 2;
         frames(1);
@@ -132,7 +125,7 @@ protected:
         frames(1);
     }
     bool logged(const std::string& line) const { return log.contains(line); }
-    StepProbe& probe() { return *obj("stage").get_behaviour<StepProbe>(); }
+    SeeingProbe& probe() { return *obj("stage").get_behaviour<SeeingProbe>(); }
 };
 
 using test::expect_near;
@@ -291,7 +284,7 @@ TEST_F(DraggableTest, SlotPlacedDuringTheDragIsDoneAndTheReleaseDoesNothing) {
     EXPECT_TRUE(probe().calls.empty());
     move_to({1.9f, 1.9f, 0});  // (1.7, 2): 0.3 away
     EXPECT_EQ(probe().calls, (std::vector<std::string>{"step6"}));
-    const StepProbe::Seen& seen = probe().seen;
+    const SeeingProbe::Seen& seen = probe().seen;
     EXPECT_FALSE(seen.draggable);
     expect_near(seen.rod, {1.7f, 2, 0});
     EXPECT_EQ(seen.silhouette, (Color{0, 0, 0, 0.5f}));
