@@ -47,6 +47,7 @@
 //                                  under "building_color" (index 0 while none is)
 //   progress(key) / set_progress(key, v)  the integer settings store (absent = 0)
 //   gm()                           GameManager::Instance()
+//   drive_sounds() / idle_sounds() the truck's engine: "truck_move" or "truck_standing"
 // and the moving acts, each returning its tween so that a step can chain the
 // next one on its completion (owned by this script: it never runs once the
 // script is gone):
@@ -65,6 +66,8 @@
 //                                  animator and button are enabled
 //   grip_pressed(step)             the grip's button: disabled, tweens paused,
 //                                  "toplayer" played, `step` called 0.5 s later
+//   arm_tool<Tool>(layer)          the tool "inst" is draggable on "layer"+N
+//   arm_sprayer<Tool>(part, size, s)  the sprayer "kandi" pulses, draggable on "part"+N
 //   pause_tweens / restart_tweens / kill_tweens(name)  first library, all of the object's
 //   enable_animator(name, on), play_state(name, state), reset_animator(name)
 //
@@ -75,6 +78,9 @@
 //                               .pulse = Vec3{1.071f, 1.071f, 0}});
 // and, from Behaviour: find(name), try_find(name), invoke_later(op, delay),
 // start_routine(r), write_log(line), engine().tweens() / itweens().
+//
+// Free functions beside it: call_step(from, scene, step) for the items and
+// zones that end a step (a missing step is a ScriptError), numbered(family, n).
 
 #include <functional>
 #include <optional>
