@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scene_script.hpp"
 #include "core/sounding.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -29,11 +30,6 @@ const Spreading* spreading_for(std::string_view tag) {
     for (const Spreading& s : kSpreading)
         if (s.tag == tag) return &s;
     return nullptr;
-}
-
-void call_step(const Behaviour& from, const char* scene, const char* step) {
-    if (!from.find(scene).send(step))
-        throw ScriptError("object \"" + std::string(scene) + "\" has no operation \"" + step + "\"");
 }
 }  // namespace
 

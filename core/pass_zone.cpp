@@ -4,6 +4,7 @@
 
 #include "core/draggable.hpp"
 #include "core/game_manager.hpp"
+#include "core/scene_script.hpp"
 #include "core/sounding.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -47,8 +48,7 @@ void PassZone::pass(Behaviour& zone, const Row& row, GameObject& other) {
     if (row.drag_holder && row.drag_class)
         if (Behaviour* drag = zone.find(row.drag_holder).find_behaviour(row.drag_class)) drag->destroy();
     for (const Order& o : row.done_orders) part_of(zone, o).sprite().order = o.order;
-    if (!zone.find(row.scene).send(row.done_step))
-        throw ScriptError("object \"" + std::string(row.scene) + "\" has no operation \"" + row.done_step + "\"");
+    call_step(zone, row.scene, row.done_step);
 }
 
 }  // namespace sc

@@ -23,11 +23,18 @@ constexpr Color kNextShown{255, 255, 255, 255};
 constexpr Color kButtonGone{255, 255, 255, 0};
 constexpr int kBuildingParts = 4;
 
-// The grip of the tool scenes.
+// The grip, the tool and the sprayer of the tool scenes.
+constexpr const char* kGrip = "handle";
+constexpr const char* kTool = "inst";
+constexpr const char* kSprayer = "kandi";
 constexpr Vec3 kGripPulse{1.07f, 1.07f, 0};
 constexpr float kGripPulseTime = 1;
 constexpr const char* kGripLoading = "toplayer";
 constexpr float kGripLoadTime = 0.5f;
+
+// The truck's engine sounds.
+constexpr const char* kTruckMoving = "truck_move";
+constexpr const char* kTruckStanding = "truck_standing";
 }  // namespace
 
 SceneScript::SceneScript(Completion completion, OrientationRule rule)
@@ -159,6 +166,20 @@ void SceneScript::grip_ready(GripOrder order, std::string_view grip) {
     enable_button(grip, true);
 }
 
+void SceneScript::arm_tool(int layer, const std::function<void(GameObject&)>& arm) {
+    restart_tweens(kGrip);
+    arm(find(kTool));
+    enable_collider(kTool, true);
+    enable_collider(numbered("layer", layer), true);
+}
+
+void SceneScript::arm_sprayer(int part, Vec3 size, float seconds, const std::function<void(GameObject&)>& arm) {
+    enable_collider(numbered("part", part), true);
+    enable_collider(kSprayer, true);
+    pulse(kSprayer, size, seconds, 0);
+    arm(find(kSprayer));
+}
+
 void SceneScript::grip_pressed(const std::string& step, std::string_view grip) {
     enable_button(grip, false);
     pause_tweens(grip);
@@ -173,5 +194,22 @@ void SceneScript::kill_tweens(std::string_view name) { engine().tweens().kill(fi
 void SceneScript::enable_animator(std::string_view name, bool on) { find(name).animator().enabled = on; }
 void SceneScript::play_state(std::string_view name, const std::string& state) { engine().play_animator(find(name), state); }
 void SceneScript::reset_animator(std::string_view name) { engine().rebind_animator(find(name)); }
+
+void SceneScript::drive_sounds() {
+    play_sound(kTruckMoving);
+    stop_sound(kTruckStanding);
+}
+
+void SceneScript::idle_sounds() {
+    stop_sound(kTruckMoving);
+    play_sound(kTruckStanding);
+}
+
+void call_step(const Behaviour& from, std::string_view scene, std::string_view step) {
+    if (!from.find(scene).send(step))
+        throw ScriptError("object \"" + std::string(scene) + "\" has no operation \"" + std::string(step) + "\"");
+}
+
+std::string numbered(std::string_view family, int n) { return std::string(family) + std::to_string(n); }
 
 }  // namespace sc

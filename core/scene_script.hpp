@@ -50,6 +50,7 @@
 //                                  under "building_color" (index 0 while none is)
 //   progress(key) / set_progress(key, v)  the integer settings store (absent = 0)
 //   gm()                           GameManager::Instance()
+//   drive_sounds() / idle_sounds() the truck's engine: "truck_move" or "truck_standing"
 // and the moving acts, each returning its tween so that a step can chain the
 // next one on its completion (owned by this script: it never runs once the
 // script is gone):
@@ -68,6 +69,8 @@
 //                                  animator and button are enabled
 //   grip_pressed(step)             the grip's button: disabled, tweens paused,
 //                                  "toplayer" played, `step` called 0.5 s later
+//   arm_tool<Tool>(layer)          the tool "inst" is draggable on "layer"+N
+//   arm_sprayer<Tool>(part, size, s)  the sprayer "kandi" pulses, draggable on "part"+N
 //   pause_tweens / restart_tweens / kill_tweens(name)  first library, all of the object's
 //   enable_animator(name, on), play_state(name, state), reset_animator(name)
 //
@@ -78,6 +81,9 @@
 //                               .pulse = Vec3{1.071f, 1.071f, 0}});
 // and, from Behaviour: find(name), try_find(name), invoke_later(op, delay),
 // start_routine(r), write_log(line), engine().tweens() / itweens().
+//
+// Free functions beside it: call_step(from, scene, step) for the items and
+// zones that end a step (a missing step is a ScriptError), numbered(family, n).
 
 #include <functional>
 #include <optional>
@@ -182,6 +188,22 @@ protected:
     }
     // The same with the behaviour added by `arm`.
     void present(const std::string& piece, const Drop& drop, std::function<void(GameObject&)> arm);
+    // The tool "inst" is armed on the layer zone "layer"+N: the grip's tweens
+    // restart, the tool gets its drag behaviour Tool, and its collider and the
+    // layer's are enabled.
+    template <class Tool>
+    void arm_tool(int layer) {
+        arm_tool(layer, [](GameObject& o) { o.add_behaviour<Tool>(); });
+    }
+    void arm_tool(int layer, const std::function<void(GameObject&)>& arm);
+    // The sprayer "kandi" is armed on the wall part "part"+N: the part's
+    // collider and its own are enabled, it pulses to `size` every `seconds`,
+    // endless, at once, and it gets its drag behaviour Tool.
+    template <class Tool>
+    void arm_sprayer(int part, Vec3 size, float seconds) {
+        arm_sprayer(part, size, seconds, [](GameObject& o) { o.add_behaviour<Tool>(); });
+    }
+    void arm_sprayer(int part, Vec3 size, float seconds, const std::function<void(GameObject&)>& arm);
     void grip_ready(GripOrder order = GripOrder::RestartThenPulse, std::string_view grip = "handle");
     void grip_pressed(const std::string& step, std::string_view grip = "handle");
     void pause_tweens(std::string_view name);
@@ -190,11 +212,24 @@ protected:
     void enable_animator(std::string_view name, bool on);
     void play_state(std::string_view name, const std::string& state);
     void reset_animator(std::string_view name);
+    // The truck's engine: drive_sounds() plays "truck_move" and stops
+    // "truck_standing"; idle_sounds() the other way round.
+    void drive_sounds();
+    void idle_sounds();
 
 private:
     Completion completion_;
     OrientationRule orientation_;
     Showcase showcase_;
 };
+
+// Calls the step `step` of the scene script on the object `scene`, as an item
+// or zone does when its part of the story is done. A missing object, or one
+// without that operation, is a ScriptError naming both, and the caller stops
+// there.
+void call_step(const Behaviour& from, std::string_view scene, std::string_view step);
+
+// The name of member n of a numbered family: numbered("layer", 3) is "layer3".
+std::string numbered(std::string_view family, int n);
 
 }  // namespace sc

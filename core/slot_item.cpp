@@ -1,5 +1,6 @@
 #include "core/slot_item.hpp"
 
+#include "core/scene_script.hpp"
 #include "core/sounding.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -41,8 +42,7 @@ void SlotItem::place_sprites(const std::string& first_object, const std::string&
     if (!near) return;
     if (Behaviour* mine = item.find_behaviour(class_name())) mine->destroy();
     SceneStep step = placed_step();
-    if (!find(step.scene).send(step.step))
-        engine().report("object \"" + std::string(step.scene) + "\" has no operation \"" + step.step + "\"");
+    call_step(*this, step.scene, step.step);
     item.set_position(kParked);
     place.sprite().color = kShown;
     play_cue(*this);

@@ -52,6 +52,7 @@ struct Turn {
     Spot sprayer{};     // where the sprayer "kandi" comes in
     int part = 0;       // the wall part "part"+N to spray; 0 = none
     float sprayer_z = 0;  // depth of the sprayer's spot
+    float camera_time = 1;  // seconds of the camera trip
 };
 
 class TurnTable {

@@ -63,16 +63,9 @@ void scene1::awake() {
 }
 
 void scene1::start() {
-    pulse("t1");
+    pulse("t1", kJobPulse, kJobPulseTime, kJobPulseDelay);
     apply_lock(kLevel2Saves, "l2", "t2");
     apply_lock(kLevel3Saves, "l3", "t3");
-}
-
-void scene1::pulse(const char* button) {
-    engine().tweens()
-        .scale(find(button), kJobPulse, kJobPulseTime)
-        .loops(-1, LoopType::Restart)
-        .delay(kJobPulseDelay);
 }
 
 // 0: the job stays shut; 1: it opens and pulses; any other stored value is
@@ -88,7 +81,7 @@ void scene1::apply_lock(const char* key, const char* lock, const char* button) {
             set_color(lock, kLockHidden);
             set_color(button, kJobOpen);
             enable_button(button, true);
-            pulse(button);
+            pulse(button, kJobPulse, kJobPulseTime, kJobPulseDelay);
             break;
         default:
             break;

@@ -44,7 +44,6 @@ protected:
     void per_frame() override;
 
 private:
-    void pulse(const char* button);
     void apply_lock(const char* key, const char* lock, const char* button);
     void fill_bar();
     Sprite& bar() const;

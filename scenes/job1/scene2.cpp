@@ -213,8 +213,7 @@ void scene2::bring_loader2() {
 }
 
 void scene2::loader2_arrived() {
-    stop_sound("truck_move");
-    play_sound("truck_standing");
+    idle_sounds();
     stop_wheels(kLoader2Wheels);
     step7();
 }
@@ -233,26 +232,22 @@ void scene2::step7() {
 }
 
 void scene2::move_loader2_on() {
-    play_sound("truck_move");
-    stop_sound("truck_standing");
+    drive_sounds();
     move_camera(kCameraAtLastRods, kCameraPan);
     spin_wheels(kLoader2Wheels, -kWheelTurn, kWheelTurnTime);
     move("loader2", kLoader2AtLastRods, kDriveTime).on_complete(*this, [this] {
-        stop_sound("truck_move");
-        play_sound("truck_standing");
+        idle_sounds();
         stop_wheels(kLoader2Wheels);
         pulse_rod(kLoader2MovesOn);
     });
 }
 
 void scene2::send_loader2_away() {
-    play_sound("truck_move");
-    stop_sound("truck_standing");
+    drive_sounds();
     spin_wheels(kLoader2Wheels, -kWheelTurn, kWheelTurnTime);
     move("loader2", kLoader2Gone, kDriveTime).on_complete(*this, [this] {
         stop_wheels(kLoader2Wheels);
-        stop_sound("truck_move");
-        play_sound("truck_standing");
+        idle_sounds();
         step8();
     });
 }
@@ -264,24 +259,21 @@ void scene2::step8() {
 }
 
 void scene2::bring_truck() {
-    play_sound("truck_move");
-    stop_sound("truck_standing");
+    drive_sounds();
     spin_wheels(kTruckWheels, kWheelTurn, kWheelTurnTime);
     move("truck2", kTruckAtSite, kDriveTime).on_complete(*this, [this] { truck_arrived(); });
 }
 
 void scene2::truck_arrived() {
     stop_wheels(kTruckWheels);
-    play_sound("truck_move");
-    stop_sound("truck_standing");
+    drive_sounds();
     show("Arrow4");
     enable_button("body2", true);
 }
 
 void scene2::btn2() {
     hide("Arrow4");
-    stop_sound("truck_move");
-    play_sound("truck_standing");
+    idle_sounds();
     enable_button("body2", false);
     play_particles("truck2particles");
     engine().tweens().scale(find("base"), kBaseFull, kBaseGrowTime);
@@ -303,8 +295,7 @@ Routine scene2::countdown(float duration) {
 
 void scene2::send_truck_away() {
     stop_particles("truck2particles");
-    play_sound("truck_move");
-    stop_sound("truck_standing");
+    drive_sounds();
     spin_wheels(kTruckWheels, -kWheelTurn, kWheelTurnTime);
     move("truck2", kTruckGone, kTruckLeaveTime).on_complete(*this, [this] { loadscene(); });
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/scene_script.hpp"
 #include "core/sounding.hpp"
 #include "platform/game_object.hpp"
 #include "scenes/job1/scene2_items.hpp"
@@ -37,9 +38,7 @@ void colider2::on_trigger_enter(GameObject& other) {
     play_cue(*this);
     object().destroy_behaviour<drag2>();
     object().collider().enabled = false;
-    GameObject& scene = find("scene2");
-    if (!scene.send(ingredient->step))
-        throw ScriptError("object \"scene2\" has no operation \"" + std::string(ingredient->step) + "\"");
+    call_step(*this, "scene2", ingredient->step);
 }
 
 const Operations& CementTopLayer::operations() const {

@@ -61,8 +61,6 @@ constexpr Turn kTurns[kLastTurn] = {
 };
 constexpr TurnTable kTable{kTurns};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 }  // namespace
 
 const Operations& scene3::operations() const {
@@ -116,10 +114,7 @@ void scene3::step3() {
         step5();
         return;
     }
-    restart_tweens("handle");
-    find("inst").add_behaviour<drag3>();
-    enable_collider("inst", true);
-    enable_collider(numbered("layer", t.layer), true);
+    arm_tool<drag3>(t.layer);
 }
 
 void scene3::step4() {

@@ -48,8 +48,6 @@ constexpr Turn kTurns[kLastTurn] = {
 };
 constexpr TurnTable kTable{kTurns};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 }  // namespace
 
 const Operations& scene4::operations() const {
@@ -93,10 +91,7 @@ void scene4::btn() { grip_pressed("step3"); }
 void scene4::step3() {
     reset_animator("handle");
     gm().count += 1;
-    restart_tweens("handle");
-    find("inst").add_behaviour<drag4>();
-    enable_collider("inst", true);
-    enable_collider(numbered("layer", kTable[gm().count].layer), true);
+    arm_tool<drag4>(kTable[gm().count].layer);
 }
 
 void scene4::step4() {
@@ -123,11 +118,7 @@ void scene4::sprayer_in() {
 
 void scene4::sprayer_ready() {
     gm().counter += 1;
-    enable_collider(numbered("part", gm().counter), true);
-    enable_collider("kandi", true);
-    GameObject& kandi = find("kandi");
-    engine().tweens().scale(kandi, kSprayerPulse, kSprayerPulseTime).loops(-1);
-    kandi.add_behaviour<drag4>();
+    arm_sprayer<drag4>(gm().counter, kSprayerPulse, kSprayerPulseTime);
 }
 
 void scene4::step7() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
+#include "core/turn_table.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "scenes/job1/scene5_items.hpp"
@@ -47,31 +48,22 @@ constexpr float kBrushPulseTime = 1;
 constexpr const char* kBrushing = "brushing";
 constexpr float kBrushingTime = 0.5f;  // the dip, before the pass starts
 
-// --- Camera stops, one a wall part ---
-constexpr Vec3 kCameraStops[] = {
-    {-0.63f, -1.37f, -10},
-    {8.1f, -1.37f, -10},
-    {3.97f, 0.75f, -10},
-    {9.54f, 0.75f, -10},
-};
-constexpr float kCameraMoveTime = 1;
-
-// --- Where the tool and its paint go when a wall part is finished ---
-struct Station {
-    Vec3 paint;
-    Vec3 tool;
-    bool last;  // the scene completes when the tool arrives
-};
+// --- The walls, a turn a wall part: the camera's stop, then where the paint
+// ("bowl") and the tool go when the part is finished ---
 // After the last wall both go away down and to the right, the way they came
 // from the third station, each until it is just below the tallest (4:3)
 // view of the last camera stop (its bottom edge at y -5.92): the tool's
 // brush reaches 0.02 above the tool, the bucket's paint 0.47 above "paint".
-constexpr Station kStations[] = {
-    {{10.48f, -4.12f, 0}, {10.48f, -2.73f, 0}, false},
-    {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
-    {{6.66f, 0.2f, 0}, {6.66f, 2.2f, 0}, false},
-    {{10.71f, -6.5f, 0}, {11.68f, -6.1f, 0}, true},
+// The scene completes when the tool arrives there.
+constexpr Turn kTurns[] = {
+    {.camera = {-0.63f, -1.37f}, .bowl = {10.48f, -4.12f}, .tool = {10.48f, -2.73f}},
+    {.camera = {8.1f, -1.37f}, .bowl = {6.66f, 0.2f}, .tool = {6.66f, 2.2f}},
+    {.camera = {3.97f, 0.75f}, .bowl = {6.66f, 0.2f}, .tool = {6.66f, 2.2f}},
+    {.camera = {9.54f, 0.75f}, .bowl = {10.71f, -6.5f}, .tool = {11.68f, -6.1f}},
 };
+constexpr TurnTable kWalls{kTurns};
+constexpr float kCameraZ = -10;
+constexpr float kCameraMoveTime = 1;
 constexpr float kStationMoveTime = 1;
 
 Color opaque(Color c) { return {c.r, c.g, c.b, 1}; }
@@ -165,10 +157,7 @@ void scene5::step2() {
     write_log("camera count:" + std::to_string(gm().camera_count));
     write_log("count:" + std::to_string(gm().count));
     gm().camera_count += 1;
-    const int stop = gm().camera_count;
-    if (stop < 1 || stop > int(std::size(kCameraStops)))
-        throw ScriptError("scene5 has no camera stop " + std::to_string(stop));
-    move_camera(kCameraStops[stop - 1], kCameraMoveTime).on_complete(*this, [this] { step3(); });
+    move_camera(kWalls[gm().camera_count].camera.at(kCameraZ), kCameraMoveTime).on_complete(*this, [this] { step3(); });
 }
 
 void scene5::step3() {
@@ -208,13 +197,12 @@ void scene5::step3a() {
 void scene5::step4() {
     write_log("step4 calls::" + std::to_string(gm().count));
     const int n = gm().count;
-    if (n < 1 || n > int(std::size(kStations))) throw ScriptError("scene5 has no station after wall " + std::to_string(n));
-    const Station& s = kStations[n - 1];
+    const Turn& wall = kWalls[n];
     // The tool takes presses again when the next pass offers it: until then
     // a tap on the brush it carries is the brush's alone.
     enable_collider(kTool, false);
-    move(kToolPaint, s.paint, kStationMoveTime, &ease::out_quad);
-    move(kTool, s.tool, kStationMoveTime).on_complete(*this, [this, last = s.last] {
+    move(kToolPaint, wall.bowl.at(), kStationMoveTime, &ease::out_quad);
+    move(kTool, wall.tool.at(), kStationMoveTime).on_complete(*this, [this, last = n == kWalls.size()] {
         if (last) loadscene();
         else step2();
     });

@@ -92,7 +92,7 @@ void scene7::btn_rightdown() {
                                         {"easetype", kLinear},
                                         {"oncomplete", "jeckcall"},
                                         {"oncompletetarget", &object()}});
-    spin_wheels(kWheelsForward);
+    turn_tyres(kWheelsForward);
     drive_sounds();
 }
 
@@ -133,12 +133,7 @@ void scene7::step2() {
     arm.animator().enabled = false;
     engine().rebind_animator(arm);
     drive_sounds();
-    for (const char* wheel : {"tire1", "tire2"})
-        engine().itweens().rotate_to(find(wheel), {{"z", kWheelsBack},
-                                                   {"speed", kWheelSpeed},
-                                                   {"loopType", "loop"},
-                                                   {"easeType", kLinear},
-                                                   {"oncomplete", ""}});
+    turn_tyres(kWheelsBack);
     const bool last = gm().count == kTrips;
     engine().itweens().move_to(find("crain"), {{"x", kGoneX},
                                                {"y", kDriveY},
@@ -178,7 +173,9 @@ void scene7::per_frame() {
 
 // ------------------------------------------------------------ small acts
 
-void scene7::spin_wheels(float z) {
+// The tyres turn towards angle z at the wheels' speed, looping (second
+// tweening library), until stopped.
+void scene7::turn_tyres(float z) {
     for (GameObject* wheel : {tyre1, tyre2})
         engine().itweens().rotate_to(*wheel, {{"z", z},
                                               {"speed", kWheelSpeed},
@@ -199,16 +196,6 @@ void scene7::pulse_button(GameObject& button) {
                                          {"time", kPulseTime},
                                          {"delay", kPulseDelay},
                                          {"loopType", "loop"}});
-}
-
-void scene7::drive_sounds() {
-    play_sound("truck_move");
-    stop_sound("truck_standing");
-}
-
-void scene7::idle_sounds() {
-    stop_sound("truck_move");
-    play_sound("truck_standing");
 }
 
 // ------------------------------------------------------------ the arm's animation event

@@ -60,11 +60,9 @@ protected:
     void per_frame() override;
 
 private:
-    void spin_wheels(float z);
+    void turn_tyres(float z);
     void stop_truck();
     void pulse_button(GameObject& button);
-    void drive_sounds();
-    void idle_sounds();
 };
 
 // The crane arm's animation calls calling_fucntion once per operation (an

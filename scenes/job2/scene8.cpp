@@ -49,8 +49,6 @@ constexpr float kSprayerInTime = 0.5f;
 constexpr Vec3 kSprayerPulse{1.07f, 1.07f, 1};
 constexpr float kSprayerPulseTime = 1;
 
-std::string numbered(const char* family, int n) { return family + std::to_string(n); }
-
 }  // namespace
 
 const Operations& scene8::operations() const {
@@ -127,10 +125,7 @@ void scene8::btn() { grip_pressed("step5"); }
 void scene8::step5() {
     reset_animator("handle");
     gm().count += 1;
-    restart_tweens("handle");
-    find("inst").add_behaviour<drag8a>();
-    enable_collider("inst", true);
-    enable_collider(numbered("layer", kWallTurns[gm().count].layer), true);
+    arm_tool<drag8a>(kWallTurns[gm().count].layer);
 }
 
 void scene8::step6() {
@@ -143,16 +138,13 @@ void scene8::step7() {
     write_log(numbered("step", gm().count));
     const Turn& turn = kWallTurns[gm().count];
     write_log(gm().count < kLastTurn ? "step7a" : "step7b");
-    move("kandi", turn.sprayer.at(turn.sprayer_z), kSprayerInTime).on_complete(*this, [this] { arm_sprayer(); });
+    move("kandi", turn.sprayer.at(turn.sprayer_z), kSprayerInTime).on_complete(*this, [this] { sprayer_ready(); });
 }
 
-void scene8::arm_sprayer() {
+void scene8::sprayer_ready() {
     gm().counter += 1;
     if (gm().count < kLastTurn) write_log("OK");
-    enable_collider(numbered("part", kWallTurns[gm().counter].part), true);
-    enable_collider("kandi", true);
-    pulse("kandi", kSprayerPulse, kSprayerPulseTime, 0);
-    find("kandi").add_behaviour<drag8a>();
+    arm_sprayer<drag8a>(kWallTurns[gm().counter].part, kSprayerPulse, kSprayerPulseTime);
 }
 
 void scene8::step8() {

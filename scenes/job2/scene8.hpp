@@ -65,7 +65,7 @@ public:
 
 private:
     void drop_piece(bool last_phase);
-    void arm_sprayer();
+    void sprayer_ready();
 };
 
 }  // namespace sc

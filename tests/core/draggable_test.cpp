@@ -15,6 +15,7 @@
 #include "core/tool_item.hpp"
 #include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/step_probe.hpp"
 
 namespace sc {
 namespace {
@@ -47,22 +48,15 @@ public:
 
 protected:
     SceneStep placed_step() const override {
-        return {"stage", GameManager::Instance().count < 5 ? "step6" : "step7"};
+        const int count = GameManager::Instance().count;
+        return {"stage", count < 5 ? "step6" : count < 9 ? "step7" : "step9"};
     }
 };
 
-// The scene script stand-in: records the steps called on "stage".
-class StepProbe : public Behaviour {
+// The scene script stand-in on "stage": records the steps called on it, and
+// what each call sees of the piece.
+class SeeingProbe : public test::StepProbe {
 public:
-    const char* class_name() const override { return "StepProbe"; }
-    const Operations& operations() const override {
-        static const Operations ops = Operations{}.add("step6", &StepProbe::step6).add("step7", &StepProbe::step7);
-        return ops;
-    }
-    void step6() { calls.push_back("step6"); snapshot(); }
-    void step7() { calls.push_back("step7"); snapshot(); }
-    std::vector<std::string> calls;
-
     // What the step sees of the piece "rod1": the placement calls it after
     // taking the drag away and before moving, showing and cueing anything.
     struct Seen {
@@ -73,8 +67,8 @@ public:
         int snd = 0;
     } seen;
 
-private:
-    void snapshot() {
+protected:
+    void called() override {
         GameObject* rod = engine().find("rod1");
         seen = {rod->get_behaviour<Draggable>() != nullptr, rod->position(), engine().find("rod1a")->sprite().color,
                 rod->sprite().order, GameManager::Instance().snd};
@@ -104,7 +98,7 @@ protected:
         GameManager::reset_for_tests();
         registry.add<test_tool>("test_tool");
         registry.add<test_slot>("test_slot");
-        registry.add<StepProbe>("StepProbe");
+        registry.add<SeeingProbe>("StepProbe");
         ASSERT_TRUE(load_fixture("drag", scene_json())) << engine.last_load_error();
         GameManager::Instance().count = 2;
         frames(1);
@@ -131,7 +125,7 @@ protected:
         frames(1);
     }
     bool logged(const std::string& line) const { return log.contains(line); }
-    StepProbe& probe() { return *obj("stage").get_behaviour<StepProbe>(); }
+    SeeingProbe& probe() { return *obj("stage").get_behaviour<SeeingProbe>(); }
 };
 
 using test::expect_near;
@@ -319,7 +313,7 @@ TEST_F(DraggableTest, SlotPlacedDuringTheDragIsDoneAndTheReleaseDoesNothing) {
     EXPECT_TRUE(probe().calls.empty());
     move_to({1.9f, 1.9f, 0});  // (1.7, 2): 0.3 away
     EXPECT_EQ(probe().calls, (std::vector<std::string>{"step6"}));
-    const StepProbe::Seen& seen = probe().seen;
+    const SeeingProbe::Seen& seen = probe().seen;
     EXPECT_FALSE(seen.draggable);
     expect_near(seen.rod, {1.7f, 2, 0});
     EXPECT_EQ(seen.silhouette, (Color{0, 0, 0, 0.5f}));
@@ -355,6 +349,20 @@ TEST_F(DraggableTest, SlotReleasedAwayHidesItsSilhouetteAndGoesHome) {
     press("rod1");
     move_to({2.2f, 1.9f, 0});
     EXPECT_EQ(probe().calls, (std::vector<std::string>{"step7"}));
+}
+
+TEST_F(DraggableTest, SlotWhoseSceneLacksTheStepIsNotPlaced) {
+    GameObject& rod = obj("rod1");
+    rod.add_behaviour<test_slot>();
+    GameManager::Instance().count = 9;  // "step9": the stage has no such step
+    frames(1);
+    press("rod1");
+    move_to({1.9f, 1.9f, 0});  // (1.7, 2): 0.3 away
+    EXPECT_TRUE(logged("error: object \"stage\" has no operation \"step9\""));
+    EXPECT_TRUE(probe().calls.empty());
+    expect_near(rod.position(), {1.7f, 2, 0});  // not parked, not shown, not cheered
+    EXPECT_EQ(obj("rod1a").sprite().color, (Color{0, 0, 0, 0.5f}));
+    EXPECT_EQ(GameManager::Instance().snd, 0);
 }
 
 TEST_F(DraggableTest, NotificationsAreRaisedAfterEachHandlingUntilRemoved) {

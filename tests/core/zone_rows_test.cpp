@@ -14,27 +14,12 @@
 #include "core/pass_zone.hpp"
 #include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/step_probe.hpp"
 
 namespace sc {
 namespace {
 
-class StepProbe : public Behaviour {
-public:
-    const char* class_name() const override { return "StepProbe"; }
-    const Operations& operations() const override {
-        static const Operations ops = Operations{}
-            .add("step4", &StepProbe::step4)
-            .add("step6", &StepProbe::step6)
-            .add("step7", &StepProbe::step7)
-            .add("step8", &StepProbe::step8);
-        return ops;
-    }
-    void step4() { calls.push_back("step4"); }
-    void step6() { calls.push_back("step6"); }
-    void step7() { calls.push_back("step7"); }
-    void step8() { calls.push_back("step8"); }
-    std::vector<std::string> calls;
-};
+using test::StepProbe;
 
 // A zone class of either family with its rows given at construction.
 class RowLayerZone : public LayerZone {

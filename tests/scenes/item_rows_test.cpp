@@ -12,29 +12,12 @@
 
 #include "core/game_manager.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/step_probe.hpp"
 
 namespace sc {
 namespace {
 
-class StepProbe : public Behaviour {
-public:
-    const char* class_name() const override { return "StepProbe"; }
-    const Operations& operations() const override {
-        static const Operations ops = Operations{}
-            .add("step2", &StepProbe::step2)
-            .add("step3", &StepProbe::step3)
-            .add("step4", &StepProbe::step4)
-            .add("step6", &StepProbe::step6)
-            .add("step11", &StepProbe::step11);
-        return ops;
-    }
-    void step2() { calls.push_back("step2"); }
-    void step3() { calls.push_back("step3"); }
-    void step4() { calls.push_back("step4"); }
-    void step6() { calls.push_back("step6"); }
-    void step11() { calls.push_back("step11"); }
-    std::vector<std::string> calls;
-};
+using test::StepProbe;
 
 std::string scene_json() {
     std::string cues;

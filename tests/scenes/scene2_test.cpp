@@ -5,21 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <initializer_list>
 #include <cctype>
 #include <cmath>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ads/zelo_ads_manager.hpp"
-#include "app/automation.hpp"
 #include "core/game_manager.hpp"
 #include "scenes/job1/scene2.hpp"
 #include "scenes/job1/scene2_items.hpp"
 #include "scenes/job1/scene2_zones.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/scene_test.hpp"
 
 namespace sc {
 namespace {
@@ -27,45 +23,17 @@ namespace {
 constexpr float kPour = 5.2f;       // one ingredient from its drop to the next one's offer
 constexpr float kSandPour = 3.5f;
 
-class Scene2Test : public test::EngineTest {
+class Scene2Test : public test::SceneTest {
 protected:
-    void SetUp() override {
-        GameManager::reset_for_tests();
-        ZeloAdsManager::reset_for_tests();
-        ASSERT_TRUE(engine.load_scene_now("scene2")) << engine.last_load_error();
-        driver = std::make_unique<Automation>(engine, out, err);
-    }
+    Scene2Test() : SceneTest("scene2") {}
 
-    // Runs automation commands; each must succeed.
-    void run(std::initializer_list<std::string> commands) {
-        for (const std::string& c : commands) ASSERT_TRUE(driver->command(c)) << c << ": " << err.str();
-    }
-
-    GameObject& obj(const std::string& name) {
-        GameObject* o = engine.find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
     template <class T> bool has(const std::string& name) { return obj(name).get_behaviour<T>() != nullptr; }
-    float alpha(const std::string& name) { return obj(name).sprite().color.a; }
-    bool button_on(const std::string& name) { return obj(name).find_behaviour("SpriteButton")->enabled(); }
-    bool logged(const std::string& line) {
-        for (const std::string& l : log.lines())
-            if (l == line) return true;
-        return false;
-    }
-    void expect_no_errors() {
-        for (const std::string& l : log.lines()) EXPECT_NE(l.rfind("error", 0), 0u) << l;
-    }
 
     // Drops the four ingredients in turn, each once it is offered.
     void fill_mixer() {
         run({"drag cement tag:tag2", "wait 5.3", "drag bucket tag:tag2", "wait 5.3", "drag bucket1 tag:tag2",
              "wait 5.3", "drag bal tag:tag2", "wait 3.6"});
     }
-
-    std::ostringstream out, err;
-    std::unique_ptr<Automation> driver;
 };
 
 TEST_F(Scene2Test, CementDroppedAwayFromTheMixerGoesBackAndPulsesAgain) {
