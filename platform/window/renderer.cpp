@@ -177,6 +177,7 @@ void Renderer::object_quad(const Frame& f, const Projection& proj, float x0, flo
 }
 
 void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOptions& options) {
+    engine.settle_scene();   // a scene just loaded is drawn as its start sets it up
     watch(engine);
     bool first_of_scene = *scene_changed_;
     if (first_of_scene) {
