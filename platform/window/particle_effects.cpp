@@ -83,7 +83,8 @@ Spec spec_for(ParticleLook look) {
     case ParticleLook::Stones: return {20, 0.8f, 0.3f, {-0.5f, -2.0f}, {0.5f, -1.0f}, -9.0f, 0.04f, 0.08f, 1.0f, 0.85f, 0.45f, 0, 180};
     case ParticleLook::Concrete: return {35, 0.7f, 0.3f, {-0.4f, -2.0f}, {0.4f, -1.0f}, -7.0f, 0.07f, 0.13f, 1.2f, 0.8f, 0.8f, 0.2f, 60};
     case ParticleLook::Spray: return {90, 0.5f, 0.05f, {3.0f, -0.2f}, {5.0f, 0.2f}, -1.5f, 0.025f, 0.06f, 2.5f, 1, 1, 0.8f, 0};
-    case ParticleLook::Cheer: return {48, 0.7f, 0.1f, {2.5f, 0}, {6.0f, 0}, -5.0f, 0.06f, 0.11f, 1.0f, 0.55f, 0.2f, 0, 360};
+    // Big enough to be seen across the screen: some 8 units wide at its widest.
+    case ParticleLook::Cheer: return {80, 0.7f, 0.2f, {3.0f, 0}, {8.0f, 0}, -5.0f, 0.11f, 0.2f, 1.0f, 0.55f, 0.2f, 0, 360};
     case ParticleLook::Puff: break;
     }
     return {20, 0.6f, 0.2f, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0, 0.05f, 0.1f, 2.0f, 1, 1, 1, 0};
@@ -197,7 +198,7 @@ std::optional<EmitterState> ParticleTracker::state(const GameObject& o, const Pa
     s.lifetime = ps.lifetime;
     s.loop = ps.loop;
     s.seed = mix(o.id() * 0x100000001B3ull + ps.plays);
-    Vec3 p = o.position();
+    Vec3 p = ps.place ? *ps.place : o.position();
     s.origin = {p.x, p.y};
     s.angle = o.euler().z;
     float natural_end = ps.loop ? std::numeric_limits<float>::infinity() : ps.duration;
