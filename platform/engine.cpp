@@ -294,6 +294,7 @@ bool Engine::load_from(const std::string& data_dir, const std::string& name) {
     for (auto& o : objects_)
         if (o->generation_ == gen) o->generation_ = generation_;
     scene_name_ = name;
+    scene_loaded_at_ = clock_;
     last_load_error_.clear();
     // Wake in creation order: every object of the scene exists now.
     for (size_t i = 0; i < objects_.size(); ++i) {

@@ -99,6 +99,8 @@ public:
     // The same from another data folder (test fixtures).
     bool load_scene_now_from(const std::string& data_dir, const std::string& name);
     const std::string& scene_name() const { return scene_name_; }
+    // Game seconds since the loaded scene loaded.
+    float scene_age() const { return float(clock_ - scene_loaded_at_); }
     const std::string& requested_scene() const { return requested_scene_; }
     const std::string& last_load_error() const { return last_load_error_; }
     std::string scene_path(const std::string& name) const;
@@ -272,6 +274,7 @@ private:
     std::map<std::string, Material> materials_;
 
     double clock_ = 0;        // game seconds, accumulated in double
+    double scene_loaded_at_ = 0;
     double real_clock_ = 0;
     uint64_t loading_generation_ = 0;  // while a scene loads, find() sees only its objects
     uint64_t generation_ = 0;
