@@ -49,6 +49,7 @@
 #include "decor/blink_effect.hpp"
 #include "decor/button_effect.hpp"
 #include "decor/collision_script.hpp"
+#include "decor/dim_behind.hpp"
 #include "decor/drag.hpp"
 #include "decor/scale_btn_effect.hpp"
 #include "decor/scroll_script.hpp"
@@ -117,6 +118,7 @@ Registry game_registry() {
     r.add<TimeHandler>("TimeHandler");
     r.add<BgSoundController>("BgSoundController");
     r.add<CollisionScript>("CollisionScript");
+    r.add<DimBehind>("DimBehind");
     r.add<DemoZone>("DemoZone");
     return r;
 }

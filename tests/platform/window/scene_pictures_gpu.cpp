@@ -1,13 +1,15 @@
 // A scene's first picture is the scene as its start sets it up: the first
 // two frames after a scene loads look alike (no building drawn uncoloured
 // for one frame and then in the chosen colour), for every scene. And each
-// scene comes in from a soft dark veil over its first few tenths of a second.
+// scene comes in from a soft dark veil over its first few tenths of a second;
+// a dialog dims the scene behind it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ float colour_change(const Image& a, const Image& b) {
     return float(moved) / 2 / float(long(a.width) * a.height);
 }
 
-class FirstFrames : public test::EngineTest {
+class ScenePictures : public test::EngineTest {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -56,7 +58,7 @@ protected:
     std::unique_ptr<OffscreenCapture> capture;
 };
 
-TEST_F(FirstFrames, TheFirstTwoFramesOfEverySceneLookAlike) {
+TEST_F(ScenePictures, TheFirstTwoFramesOfEverySceneLookAlike) {
     std::vector<std::string> scenes;
     for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
         if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
@@ -93,7 +95,7 @@ float brightness(const Image& img) {
     return float(sum / (double(img.width) * img.height));
 }
 
-TEST_F(FirstFrames, ASceneComesInFromTheVeilAndIsItselfOnceTheFadeIsOver) {
+TEST_F(ScenePictures, ASceneComesInFromTheVeilAndIsItselfOnceTheFadeIsOver) {
     ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "demo")) << engine.last_load_error();
     frames(2);
     engine.load_scene("scene2");
@@ -120,6 +122,53 @@ TEST_F(FirstFrames, ASceneComesInFromTheVeilAndIsItselfOnceTheFadeIsOver) {
     EXPECT_EQ(Renderer::fade_alpha(0), 1.0f);
     EXPECT_EQ(Renderer::fade_alpha(Renderer::kFadeIn), 0.0f);
     EXPECT_GT(Renderer::fade_alpha(Renderer::kFadeIn / 2), 0.0f);
+}
+
+// The mean brightness of the picture's outer tenth on the left and on the
+// right, where no dialog stands.
+float sides_brightness(const Image& img) {
+    double sum = 0;
+    long n = 0;
+    const int band = img.width / 10;
+    for (int y = 0; y < img.height; ++y)
+        for (int x : {0, 1}) {
+            for (int i = 0; i < band; ++i) {
+                const uint8_t* p = img.at(x == 0 ? i : img.width - 1 - i, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+                ++n;
+            }
+        }
+    return float(sum / double(n));
+}
+
+TEST_F(ScenePictures, TheMenusDialogsDimTheSceneBehindThem) {
+    struct Case {
+        const char* name;
+        std::function<void()> open, close;
+    };
+    auto send = [this](const char* op) {
+        ASSERT_TRUE(engine.find("mainmenu")->send(op)) << op;
+    };
+    const Case cases[] = {
+        {"the leave dialog", [&] { engine.input().back_released = true; }, [&] { send("Noo"); }},
+        {"the privacy panel", [&] { send("PrivacyPolicy"); }, [&] { send("CloseBtn"); }},
+    };
+    ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, "mainmenu")) << engine.last_load_error();
+    seconds(1.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture->draw(engine);
+        float before = sides_brightness(capture->image());
+        c.open();
+        seconds(1.6f);
+        capture->draw(engine);
+        float behind = sides_brightness(capture->image());
+        EXPECT_LT(behind, before * 0.7f) << "the scene beside the dialog is dimmed (" << before << " to " << behind << ")";
+        c.close();
+        seconds(1.6f);
+        capture->draw(engine);
+        EXPECT_NEAR(sides_brightness(capture->image()), before, before * 0.05f) << "and bright again once it is closed";
+    }
 }
 
 }  // namespace
