@@ -83,8 +83,7 @@ Spec spec_for(ParticleLook look) {
     case ParticleLook::Stones: return {20, 0.8f, 0.3f, {-0.5f, -2.0f}, {0.5f, -1.0f}, -9.0f, 0.04f, 0.08f, 1.0f, 0.85f, 0.45f, 0, 180};
     case ParticleLook::Concrete: return {35, 0.7f, 0.3f, {-0.4f, -2.0f}, {0.4f, -1.0f}, -7.0f, 0.07f, 0.13f, 1.2f, 0.8f, 0.8f, 0.2f, 60};
     case ParticleLook::Spray: return {90, 0.5f, 0.05f, {3.0f, -0.2f}, {5.0f, 0.2f}, -1.5f, 0.025f, 0.06f, 2.5f, 1, 1, 0.8f, 0};
-    // Big enough to be seen across the screen: some 8 units wide at its widest.
-    case ParticleLook::Cheer: return {80, 0.7f, 0.2f, {3.0f, 0}, {8.0f, 0}, -5.0f, 0.11f, 0.2f, 1.0f, 0.55f, 0.2f, 0, 360};
+    case ParticleLook::Cheer: return {48, 0.7f, 0.1f, {2.5f, 0}, {6.0f, 0}, -5.0f, 0.06f, 0.11f, 1.0f, 0.55f, 0.2f, 0, 360};
     case ParticleLook::Puff: break;
     }
     return {20, 0.6f, 0.2f, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0, 0.05f, 0.1f, 2.0f, 1, 1, 1, 0};
@@ -124,7 +123,7 @@ void place(ParticleLook look, const Spec& sp, const EmitterState& s, uint64_t i,
     Vec2 spawn{d.range(-0.5f, 0.5f) * sp.spawn_w, 0};
     Vec2 vel;
     if (look == ParticleLook::Cheer) {
-        float dir = d.range(0, 360), speed = d.range(sp.vel_lo.x, sp.vel_hi.x);
+        float dir = d.range(0, 360), speed = d.range(sp.vel_lo.x, sp.vel_hi.x) * s.spread;
         vel = rotated({speed, 0}, dir);
     } else {
         vel = {d.range(sp.vel_lo.x, sp.vel_hi.x), d.range(sp.vel_lo.y, sp.vel_hi.y)};
@@ -139,6 +138,7 @@ void place(ParticleLook look, const Spec& sp, const EmitterState& s, uint64_t i,
     Particle p;
     p.position = {s.origin.x + spawn.x + vel.x * travel, s.origin.y + spawn.y + vel.y * travel + 0.5f * sp.gravity * age * age};
     float size = d.range(sp.size_lo, sp.size_hi) * (1 + (sp.grow - 1) * k);
+    if (look == ParticleLook::Cheer) size *= s.spread * s.spread;
     p.half = {size, size * sp.aspect};
     p.angle = d.range(0, 360) + (d.unit() < 0.5f ? -1 : 1) * sp.spin * age;
     if (look == ParticleLook::Water) p.angle = 0;
@@ -175,8 +175,9 @@ void emit_particles(ParticleLook look, const EmitterState& s, std::vector<Partic
         float period = std::max(s.duration, 0.2f);
         int last = s.loop ? int(last_birth / period) : 0;
         int first = std::max(0, int((s.time - s.lifetime) / period));
+        const int count = int(sp.rate * s.spread);
         for (int burst = first; burst <= last; ++burst)
-            for (int n = 0; n < int(sp.rate); ++n)
+            for (int n = 0; n < count; ++n)
                 place(look, sp, s, uint64_t(burst) * 1000u + uint64_t(n), float(burst) * period, out);
         return;
     }
@@ -200,6 +201,7 @@ std::optional<EmitterState> ParticleTracker::state(const GameObject& o, const Pa
     s.seed = mix(o.id() * 0x100000001B3ull + ps.plays);
     Vec3 p = ps.place ? *ps.place : o.position();
     s.origin = {p.x, p.y};
+    if (ps.place) s.spread = kPraiseSpread;
     s.angle = o.euler().z;
     float natural_end = ps.loop ? std::numeric_limits<float>::infinity() : ps.duration;
 
