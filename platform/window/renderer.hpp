@@ -2,7 +2,9 @@
 // Draws the engine's scene with OpenGL ES 3.0 into the bound framebuffer:
 // the main camera's background inside the letterboxed view (black bars
 // outside), then sprites, particles and text back to front (DrawList),
-// batched by texture (QuadBatch), then the optional ad-slot outlines.
+// batched by texture (QuadBatch), then the veil a young scene fades in
+// from, then the optional ad-slot outlines. A scene loaded since the last
+// frame is settled first (Engine::settle_scene): drawn as its start sets it up.
 //
 // World to screen goes through the engine's own camera mapping
 // (Engine::world_to_screen), so what is drawn is exactly where the engine
