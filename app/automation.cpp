@@ -230,6 +230,7 @@ const Automation::Command Automation::kCommands[] = {
     {"wait-log", &Automation::wait_log},
     {"wait-scene", &Automation::wait_scene},
     {"dump", &Automation::dump_object},
+    {"burst", &Automation::burst},
     {"get", &Automation::get},
     {"set", &Automation::set},
     {"shot", &Automation::shot},
@@ -459,6 +460,23 @@ bool Automation::dump_object(const Line& l) {
     const GameObject* o = engine_.find(name);
     if (!o) return fail("no object \"" + name + "\" in scene \"" + engine_.scene_name() + "\"");
     out_ << dump(engine_, *o) << "\n";
+    return true;
+}
+
+bool Automation::burst(const Line& l) {
+    if (l.w.size() != 1) return fail("usage: burst");
+    const GameObject* last = nullptr;
+    for (const auto& o : engine_.objects()) {
+        const ParticleSystem* ps = o->get<ParticleSystem>();
+        if (!ps || !ps->playing || !ps->place || o->destroying()) continue;
+        if (!last || ps->time < last->get<ParticleSystem>()->time) last = o.get();
+    }
+    if (!last) {
+        out_ << "burst none\n";
+        return true;
+    }
+    Vec3 at = *last->get<ParticleSystem>()->place;
+    out_ << "burst " << last->name() << " " << num(at.x) << " " << num(at.y) << "\n";
     return true;
 }
 

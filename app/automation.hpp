@@ -22,6 +22,8 @@
 //                           written before this wait began; TEXT may be "quoted"
 //   wait-scene NAME [MAX]   run until NAME is the loaded scene
 //   dump NAME               one line of JSON with the object's state (NAME may hold spaces)
+//   burst                   the particle run given a place of its own (a cheer) that started
+//                           last and still plays: "burst NAME X Y" (world), else "burst none"
 //   get KEY / set KEY VALUE read or write an integer setting
 //   shot FILE               save the current frame as a PNG (needs a frame capture; the
 //                           picture is 720 high, and a screen shape wider than 8192 at
@@ -137,6 +139,7 @@ private:
     bool wait_log(const Line& l);
     bool wait_scene(const Line& l);
     bool dump_object(const Line& l);
+    bool burst(const Line& l);
     bool get(const Line& l);
     bool set(const Line& l);
     bool shot(const Line& l);

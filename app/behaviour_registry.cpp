@@ -50,6 +50,7 @@
 #include "decor/blueprint.hpp"
 #include "decor/button_effect.hpp"
 #include "decor/collision_script.hpp"
+#include "decor/dim_behind.hpp"
 #include "decor/drag.hpp"
 #include "decor/finger_pop.hpp"
 #include "decor/idle_hint.hpp"
@@ -121,6 +122,7 @@ Registry game_registry() {
     r.add<TimeHandler>("TimeHandler");
     r.add<BgSoundController>("BgSoundController");
     r.add<CollisionScript>("CollisionScript");
+    r.add<DimBehind>("DimBehind");
     r.add<DemoZone>("DemoZone");
     r.add<Touchable>("Touchable");
     r.add<IdleHint>("IdleHint");

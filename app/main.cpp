@@ -28,12 +28,13 @@ namespace {
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
     "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
-    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites] [--realtime]\n";
+    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites] [--realtime] [--no-fade]\n";
 
 struct Options {
     bool headless = false;
     bool render = false;
     bool show_ad_slots = false;
+    bool fade_in = true;
     bool whole_sprites = false;   // window, for measuring: every sprite drawn whole and blended
     bool verbose = false;  // window: the debug log on standard error
     bool realtime = false; // window script: played at the clock's pace, as a child hears it
@@ -75,6 +76,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
+        else if (a == "--no-fade") o.fade_in = false;
         else if (a == "--whole-sprites") o.whole_sprites = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--realtime") o.realtime = true;
@@ -266,6 +268,7 @@ int run_headless(sc::Game& game, const Options& o) {
     std::unique_ptr<sc::FrameCapture> capture;
     sc::WindowOptions wo;
     wo.show_ad_slots = o.show_ad_slots;
+    wo.fade_in = o.fade_in;
     wo.asset_dir = SC_ASSET_DIR;
     auto ensure_capture = [&](std::string* error) {
         if (!capture) capture = sc::make_frame_capture(wo, error);
@@ -371,6 +374,7 @@ int main(int argc, char** argv) {
     if (o.verbose) game.log.add_sink([](const std::string& line) { std::cerr << line << "\n"; });
     sc::WindowOptions wo;
     wo.show_ad_slots = o.show_ad_slots;
+    wo.fade_in = o.fade_in;
     wo.whole_sprites = o.whole_sprites;
     wo.asset_dir = SC_ASSET_DIR;
     if (!o.script.empty()) return play_in_window(game, o, wo);

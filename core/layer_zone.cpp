@@ -78,7 +78,7 @@ void LayerZone::complete(GameObject& tool) {
     const Row& row = layer_row();
     GameObject& grip = find(row.grip);
     grip.animator().enabled = false;
-    play_cue(*this);
+    play_cue(*this, object().position());
     engine().rebind_animator(grip);
     find(kArrow).sprite().color = kHidden;
     tool.collider().enabled = false;

@@ -41,7 +41,7 @@ void PassZone::pass(Behaviour& zone, const Row& row, GameObject& other) {
         return;
     }
 
-    play_cue(zone);
+    play_cue(zone, other.position());
     zone.find(kArrow).sprite().color = kHidden;
     other.collider().enabled = false;
     self.collider().enabled = false;

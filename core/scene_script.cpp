@@ -109,6 +109,8 @@ void SceneScript::stop_particles(std::string_view name) { find(name).particles()
 
 void SceneScript::cue() { play_cue(*this); }
 
+void SceneScript::cue(const std::string& at) { play_cue(*this, find(at).position()); }
+
 void SceneScript::colour_building() {
     const Color c = gm().palette(progress(kBuildingColor));
     for (int i = 1; i <= kBuildingParts; ++i) set_color("p" + std::to_string(i), c);

@@ -46,6 +46,7 @@
 //   enable_collider(name, on)      its box collider
 //   enable_sprite(name, on)        its sprite component (a disabled one draws nothing)
 //   cue()                          the "well done" cue: sounding.all_sound on "particles"
+//   cue(at)                        the same, its burst at the object named `at`
 //   colour_building()              "p1".."p4" take the palette colour stored
 //                                  under "building_color" (index 0 while none is)
 //   progress(key) / set_progress(key, v)  the integer settings store (absent = 0)
@@ -169,6 +170,7 @@ protected:
     void play_particles(std::string_view name);
     void stop_particles(std::string_view name);
     void cue();
+    void cue(const std::string& at);
     void colour_building();
     int progress(std::string_view key) const;
     void set_progress(std::string_view key, int value);

@@ -45,7 +45,7 @@ void SlotItem::place_sprites(const std::string& first_object, const std::string&
     call_step(*this, step.scene, step.step);
     item.set_position(kParked);
     place.sprite().color = kShown;
-    play_cue(*this);
+    play_cue(*this, b);
     set_order(item, kPlacedOrder);
 }
 

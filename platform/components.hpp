@@ -110,8 +110,11 @@ struct ParticleSystem {
     int order = 0;         // sorting order of its renderer
     std::string sound;     // clip heard while it plays (looped with it); empty = none
     unsigned plays = 0;
+    std::optional<Vec3> place;   // where this run plays, world; unset = at its object
 
-    void play() { playing = true; time = 0; ++plays; }
+    void play() { playing = true; time = 0; ++plays; place.reset(); }
+    // A run at a place of its own (a cheer where the player just acted).
+    void play_at(Vec3 where) { play(); place = where; }
     void stop() { playing = false; }
     void advance(float dt) {
         if (!playing) return;

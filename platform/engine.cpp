@@ -151,7 +151,7 @@ void Engine::wake_behaviour(Behaviour& b) {
     Handle<Behaviour> h(&b);
     if (!b.awoken_) {
         b.awoken_ = true;
-        b.woken_frame_ = time_.frame;
+        b.woken_frame_ = time_.frame + (starting_ahead_ ? 1 : 0);
         guarded([&] { b.awake(); });
         if (!h) return;
         unstarted_.push_back(h);
@@ -179,6 +179,16 @@ void Engine::start_pending() {
         ensure_started(*b);
         if (h && !h->started_) unstarted_.push_back(h);  // disabled or inactive: later
     }
+}
+
+void Engine::settle_scene() {
+    if (!fresh_scene_) return;
+    fresh_scene_ = false;
+    scheduler_.hold();
+    starting_ahead_ = true;
+    start_pending();
+    starting_ahead_ = false;
+    started_ahead_ = true;
 }
 
 void Engine::activation_changed(GameObject& o) {
@@ -284,6 +294,7 @@ bool Engine::load_from(const std::string& data_dir, const std::string& name) {
     for (auto& o : objects_)
         if (o->generation_ == gen) o->generation_ = generation_;
     scene_name_ = name;
+    scene_loaded_at_ = clock_;
     last_load_error_.clear();
     // Wake in creation order: every object of the scene exists now.
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -344,7 +355,13 @@ void Engine::step(float dt) {
     time_.real_time = float(real_clock_);
     ++time_.frame;
 
-    start_pending();
+    fresh_scene_ = false;
+    if (started_ahead_) {
+        started_ahead_ = false;
+        scheduler_.release();
+    } else {
+        start_pending();
+    }
 
     physics_accum_ += dt;
     int steps = 0;
@@ -698,7 +715,7 @@ void Engine::end_of_frame() {
     if (!pending_scene_.empty()) {
         std::string name;
         name.swap(pending_scene_);
-        load_from(config_.data_dir, name);
+        fresh_scene_ = load_from(config_.data_dir, name);
     }
     input_.end_frame();
 }

@@ -24,6 +24,10 @@
 //   8. sprite animations, animators, audio and particle timing;
 //   9. end of frame: destroyed behaviours and objects go; a requested scene
 //      loads; the input's one-frame flags clear.
+// A frame that draws the scene loaded at the end of the last one asks for
+// its starts first (settle_scene), so that no picture shows the scene
+// before its start has set it up; the next step then starts nothing, its
+// step 2 having been done ahead.
 // While an overlay is up (platform/overlay.hpp: the grown-ups' gate), the
 // frame is its alone: it gets the input, and none of the above happens, so
 // the game holds still behind it.
@@ -95,6 +99,8 @@ public:
     // The same from another data folder (test fixtures).
     bool load_scene_now_from(const std::string& data_dir, const std::string& name);
     const std::string& scene_name() const { return scene_name_; }
+    // Game seconds since the loaded scene loaded.
+    float scene_age() const { return float(clock_ - scene_loaded_at_); }
     const std::string& requested_scene() const { return requested_scene_; }
     const std::string& last_load_error() const { return last_load_error_; }
     std::string scene_path(const std::string& name) const;
@@ -123,6 +129,13 @@ public:
 
     // --- Frame ---
     void step(float dt);
+    // Before drawing: a scene loaded at the end of the last frame has its
+    // behaviours started now rather than at the next step's beginning. They
+    // run as they would have there: their waits count from that step's
+    // clock, what they add starts a frame later, and the order of starts and
+    // of what they write is the same; only the clock they read themselves is
+    // still the loading frame's. Nothing to do otherwise.
+    void settle_scene();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -247,6 +260,9 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> scene_listeners_;
     int next_listener_ = 0;
     std::vector<Handle<Behaviour>> unstarted_;
+    bool fresh_scene_ = false;      // loaded at the end of the last frame, not started yet
+    bool starting_ahead_ = false;   // settle_scene is running: it stands for the next step
+    bool started_ahead_ = false;    // the next step's starts have been done
     bool destroy_pending_ = false;
 
     float physics_accum_ = 0;
@@ -258,6 +274,7 @@ private:
     std::map<std::string, Material> materials_;
 
     double clock_ = 0;        // game seconds, accumulated in double
+    double scene_loaded_at_ = 0;
     double real_clock_ = 0;
     uint64_t loading_generation_ = 0;  // while a scene loads, find() sees only its objects
     uint64_t generation_ = 0;

@@ -9,11 +9,27 @@ namespace sc {
 
 void Scheduler::call_later(Behaviour& b, std::string op, float delay) {
     Timed t;
-    t.wake = game_clock_ + double(std::max(0.0f, delay));
     t.seq = ++seq_;
     t.owner = Handle<Behaviour>(&b);
     t.op = std::move(op);
-    game_.push(std::move(t));
+    push_timed(std::move(t), false, double(std::max(0.0f, delay)));
+}
+
+void Scheduler::push_timed(Timed t, bool real, double delay) {
+    if (held_) {
+        t.wake = delay;
+        waiting_.push_back({std::move(t), real});
+        return;
+    }
+    t.wake = (real ? real_clock_ : game_clock_) + delay;
+    (real ? real_ : game_).push(std::move(t));
+}
+
+void Scheduler::release() {
+    held_ = false;
+    std::vector<Waiting> list;
+    list.swap(waiting_);
+    for (auto& w : list) push_timed(std::move(w.timed), w.real, w.timed.wake);
 }
 
 void Scheduler::start(Behaviour& b, Routine r) {
@@ -37,14 +53,8 @@ void Scheduler::schedule(Handle<Behaviour> owner, std::shared_ptr<Routine> r, ui
     Wait w = t.routine->wait();
     switch (w.kind) {
         case WaitKind::Frame: next_frame_.push_back(std::move(t)); break;
-        case WaitKind::GameSeconds:
-            t.wake = game_clock_ + double(std::max(0.0f, w.seconds));
-            game_.push(std::move(t));
-            break;
-        case WaitKind::RealSeconds:
-            t.wake = real_clock_ + double(std::max(0.0f, w.seconds));
-            real_.push(std::move(t));
-            break;
+        case WaitKind::GameSeconds: push_timed(std::move(t), false, double(std::max(0.0f, w.seconds))); break;
+        case WaitKind::RealSeconds: push_timed(std::move(t), true, double(std::max(0.0f, w.seconds))); break;
     }
 }
 
@@ -64,6 +74,7 @@ void Scheduler::stop(Behaviour& b) {
     drop(game_);
     drop(real_);
     std::erase_if(next_frame_, [&b](const Timed& t) { return t.routine && t.owner.same(&b); });
+    std::erase_if(waiting_, [&b](const Waiting& w) { return w.timed.routine && w.timed.owner.same(&b); });
 }
 
 void Scheduler::run_one(Timed& t) {

@@ -44,7 +44,14 @@ public:
     // One pass: what waited for this frame, then what is due on each clock.
     void run();
 
-    size_t pending() const { return game_.size() + real_.size() + next_frame_.size(); }
+    // While held, a wait in seconds counts from the clock as it stands at
+    // release(), not as it stands now: for work done ahead of the frame it
+    // belongs to (a new scene's starts, before its first frame is drawn),
+    // which keeps its waits ending on the frames they would have ended on.
+    void hold() { held_ = true; }
+    void release();
+
+    size_t pending() const { return game_.size() + real_.size() + next_frame_.size() + waiting_.size(); }
 
 private:
     struct Timed {
@@ -65,6 +72,8 @@ private:
     void schedule(Handle<Behaviour> owner, std::shared_ptr<Routine> r, uint64_t epoch);
     void run_one(Timed& t);
     void drain(Queue& q, double now, uint64_t last);
+    // Queues a timed entry `delay` seconds from now on its clock (or from release()).
+    void push_timed(Timed t, bool real, double delay);
 
     const double& game_clock_;
     const double& real_clock_;
@@ -72,6 +81,13 @@ private:
     Resume resume_;
     Queue game_, real_;
     std::vector<Timed> next_frame_;
+    // Made while held: their wake is a delay until release() adds the clock.
+    struct Waiting {
+        Timed timed;
+        bool real = false;
+    };
+    std::vector<Waiting> waiting_;
+    bool held_ = false;
     uint64_t seq_ = 0;
 };
 

@@ -103,6 +103,7 @@ public:
           audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
+        render_options_.fade_in = options.fade_in;
         if (auto* links = recording_opener(engine.ads().links)) {
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);

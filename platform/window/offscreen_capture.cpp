@@ -45,6 +45,7 @@ std::unique_ptr<OffscreenCapture> OffscreenCapture::create(const WindowOptions& 
     c->height_ = options.height;
     c->base_height_ = options.height;
     c->render_options_.show_ad_slots = options.show_ad_slots;
+    c->render_options_.fade_in = options.fade_in;
     glGenFramebuffers(1, &c->fbo_);
     glGenRenderbuffers(1, &c->color_);
     glBindRenderbuffer(GL_RENDERBUFFER, c->color_);

@@ -123,7 +123,7 @@ void place(ParticleLook look, const Spec& sp, const EmitterState& s, uint64_t i,
     Vec2 spawn{d.range(-0.5f, 0.5f) * sp.spawn_w, 0};
     Vec2 vel;
     if (look == ParticleLook::Cheer) {
-        float dir = d.range(0, 360), speed = d.range(sp.vel_lo.x, sp.vel_hi.x);
+        float dir = d.range(0, 360), speed = d.range(sp.vel_lo.x, sp.vel_hi.x) * s.spread;
         vel = rotated({speed, 0}, dir);
     } else {
         vel = {d.range(sp.vel_lo.x, sp.vel_hi.x), d.range(sp.vel_lo.y, sp.vel_hi.y)};
@@ -138,6 +138,7 @@ void place(ParticleLook look, const Spec& sp, const EmitterState& s, uint64_t i,
     Particle p;
     p.position = {s.origin.x + spawn.x + vel.x * travel, s.origin.y + spawn.y + vel.y * travel + 0.5f * sp.gravity * age * age};
     float size = d.range(sp.size_lo, sp.size_hi) * (1 + (sp.grow - 1) * k);
+    if (look == ParticleLook::Cheer) size *= s.spread * s.spread;
     p.half = {size, size * sp.aspect};
     p.angle = d.range(0, 360) + (d.unit() < 0.5f ? -1 : 1) * sp.spin * age;
     if (look == ParticleLook::Water) p.angle = 0;
@@ -174,8 +175,9 @@ void emit_particles(ParticleLook look, const EmitterState& s, std::vector<Partic
         float period = std::max(s.duration, 0.2f);
         int last = s.loop ? int(last_birth / period) : 0;
         int first = std::max(0, int((s.time - s.lifetime) / period));
+        const int count = int(sp.rate * s.spread);
         for (int burst = first; burst <= last; ++burst)
-            for (int n = 0; n < int(sp.rate); ++n)
+            for (int n = 0; n < count; ++n)
                 place(look, sp, s, uint64_t(burst) * 1000u + uint64_t(n), float(burst) * period, out);
         return;
     }
@@ -197,8 +199,9 @@ std::optional<EmitterState> ParticleTracker::state(const GameObject& o, const Pa
     s.lifetime = ps.lifetime;
     s.loop = ps.loop;
     s.seed = mix(o.id() * 0x100000001B3ull + ps.plays);
-    Vec3 p = o.position();
+    Vec3 p = ps.place ? *ps.place : o.position();
     s.origin = {p.x, p.y};
+    if (ps.place) s.spread = kPraiseSpread;
     s.angle = o.euler().z;
     float natural_end = ps.loop ? std::numeric_limits<float>::infinity() : ps.duration;
 

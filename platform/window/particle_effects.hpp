@@ -6,6 +6,7 @@
 //
 // Every particle is a pure function of (seed, index, time): the same system
 // at the same time always draws the same, which keeps captures repeatable.
+// A run played at a place (ParticleSystem::place) bursts there.
 // The tracker remembers when a system was stopped, so particles already in
 // the air finish their flight instead of vanishing.
 
@@ -39,7 +40,13 @@ struct EmitterState {
     uint64_t seed = 0;
     Vec2 origin;         // world position of the emitter
     float angle = 0;     // emitter z angle, degrees (the spray's direction)
+    float spread = 1;    // a cheer's reach and number (its particles' sizes go as its square)
 };
+
+// A cheer played at a place of its own is praise for what was just done
+// there: it bursts wider, with more and bigger pieces, to be seen across
+// the screen (some 8 units at its widest).
+inline constexpr float kPraiseSpread = 1.35f;
 
 struct Particle {
     Vec2 position;       // world centre

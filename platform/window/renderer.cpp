@@ -177,6 +177,7 @@ void Renderer::object_quad(const Frame& f, const Projection& proj, float x0, flo
 }
 
 void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOptions& options) {
+    engine.settle_scene();   // a scene just loaded is drawn as its start sets it up
     watch(engine);
     bool first_of_scene = *scene_changed_;
     if (first_of_scene) {
@@ -241,6 +242,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         }
     }
     tracker_.sweep();
+    if (options.fade_in) draw_fade(engine, sw, sh);
     if (options.show_ad_slots) draw_ad_slots(engine);
     if (const Overlay* up = engine.overlay_up()) draw_overlay(*up, sw, sh);
     QuadBatch::Box box{0, 0, float(sw), float(sh)};
@@ -484,6 +486,21 @@ void Renderer::draw_particles(const Engine& engine, const GameObject& o, const P
         batch_.add(0, centre, ax, ay, {}, Rgba8::from(p.color), {QuadMode::Shape, p.corner, soft});
         ++stats_.quads;
     }
+}
+
+float Renderer::fade_alpha(float scene_age) {
+    float k = std::clamp(scene_age / kFadeIn, 0.0f, 1.0f);
+    return 1 - k * k * (3 - 2 * k);
+}
+
+void Renderer::draw_fade(const Engine& engine, int sw, int sh) {
+    float a = fade_alpha(engine.scene_age());
+    if (a <= 0) return;
+    Color c = kFadeColor;
+    c.a = a;
+    float w = float(sw), h = float(sh);
+    batch_.add(0, {w / 2, h / 2}, {w / 2, 0}, {0, h / 2}, {}, Rgba8::from(c), {QuadMode::Shape, 0, 0});
+    ++stats_.quads;
 }
 
 void Renderer::draw_ad_slots(Engine& engine) {

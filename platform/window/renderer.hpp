@@ -2,7 +2,9 @@
 // Draws the engine's scene with OpenGL ES 3.0 into the bound framebuffer:
 // the main camera's background inside the letterboxed view (black bars
 // outside), then sprites, particles and text back to front (DrawList),
-// batched by texture (QuadBatch), then the optional ad-slot outlines.
+// batched by texture (QuadBatch), then the veil a young scene fades in
+// from, then the optional ad-slot outlines. A scene loaded since the last
+// frame is settled first (Engine::settle_scene): drawn as its start sets it up.
 //
 // World to screen goes through the engine's own camera mapping
 // (Engine::world_to_screen), so what is drawn is exactly where the engine
@@ -59,6 +61,9 @@ struct RenderOptions {
     // rasteriser (where every shaded pixel costs the CPU), Whole on a GPU
     // (where the copy would cost more than it saves).
     enum class Redraw { Auto, Whole, Changed } redraw = Redraw::Auto;
+    // Each scene comes in from a soft dark over its first few tenths of a
+    // second (Renderer::kFadeIn); off for pictures that compare scenes as they are.
+    bool fade_in = true;
 };
 
 struct RenderStats {
@@ -102,6 +107,12 @@ public:
     // window can have them decoded while its context is being made.
     static std::vector<std::string> images_in_view(Engine& engine);
 
+    // Seconds a scene takes to fade in, and the colour it comes in from.
+    static constexpr float kFadeIn = 0.35f;
+    static constexpr Color kFadeColor{0.08f, 0.09f, 0.12f, 1};
+    // The veil's opacity at a scene's age: 1 when it loads, 0 from kFadeIn on.
+    static float fade_alpha(float scene_age);
+
     // The placeholder colour for a missing image: a soft hue from its name.
     static Color placeholder_color(const std::string& name);
 
@@ -121,6 +132,8 @@ private:
     void draw_ad_slots(Engine& engine);
     // What an overlay (the grown-ups' gate) shows, over everything.
     void draw_overlay(const Overlay& overlay, int sw, int sh);
+    // The veil a scene fades in from, over the whole screen, while it is young.
+    void draw_fade(const Engine& engine, int sw, int sh);
     bool ensure_font();
     // Loads the next of the scene's images not loaded yet, if any.
     void load_one_pending();

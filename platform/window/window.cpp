@@ -107,6 +107,7 @@ public:
         : engine_(engine), options_(options), context_(std::move(context)),
           renderer_(options.asset_dir, [this](const std::string& w) { warn_(w); }) {
         render_options_.show_ad_slots = options.show_ad_slots;
+        render_options_.fade_in = options.fade_in;
         render_options_.whole_sprites = options.whole_sprites;
         if (prefetch) renderer_.use_prefetch(std::move(prefetch));
         if (auto* links = recording_opener(engine.ads().links)) {

@@ -19,6 +19,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
+    bool fade_in = true;          // each scene fades in (RenderOptions::fade_in)
     bool whole_sprites = false;   // for measuring: every sprite drawn whole and blended (RenderOptions)
     std::string asset_dir;        // built textures and sounds (textures/NAME.png, sound/NAME.ogg)
     // For measuring: quit after presenting this many frames (0: run until

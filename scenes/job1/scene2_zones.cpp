@@ -35,7 +35,7 @@ void colider2::on_trigger_enter(GameObject& other) {
     const Ingredient* ingredient = ingredient_named(object().name());
     if (!ingredient) return;
     find("Arrow").sprite().color = kHidden;
-    play_cue(*this);
+    play_cue(*this, object().position());
     object().destroy_behaviour<drag2>();
     object().collider().enabled = false;
     call_step(*this, "scene2", ingredient->step);

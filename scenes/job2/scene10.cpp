@@ -8,6 +8,7 @@ namespace sc {
 namespace {
 constexpr Vec3 kWaterFull{11.14f, 3, 2.79f};  // the water's scale when the pump stops
 constexpr float kPumpTime = 5;
+constexpr const char* kPool = "pool";   // the cheer bursts over the pool the pump filled
 }  // namespace
 
 const Operations& scene10::operations() const {
@@ -39,7 +40,7 @@ void scene10::btn() {
 }
 
 void scene10::pump_done() {
-    cue();
+    cue(kPool);
     stop_sound("water_pump");
     loadscene();
 }

@@ -16,6 +16,9 @@ constexpr float kGoneX = -15.85f;      // where each drive-out ends, out of view
 constexpr float kDriveY = -0.31f;
 constexpr float kDriveSpeed = 3;
 constexpr int kTrips = 6;
+// Where each trip's cheers burst: at the truck come in, at the bucket loaded.
+constexpr const char* kTruckBody = "crain_body";
+constexpr const char* kBucket = "bucket";
 
 // --- Wheels: rotateTo towards the angle at a speed, looping ---
 constexpr float kWheelsForward = -1080;
@@ -103,7 +106,7 @@ void scene7::btn_up() {
 
 void scene7::jeckcall() {
     idle_sounds();
-    cue();
+    cue(kTruckBody);
     check = false;
     enable_button("crain_btn", false);
     engine().itweens().stop(find("crain"));
@@ -128,7 +131,7 @@ void scene7::crane_operate() {
 }
 
 void scene7::step2() {
-    cue();
+    cue(kBucket);
     GameObject& arm = find("back_handle");
     arm.animator().enabled = false;
     engine().rebind_animator(arm);

@@ -26,7 +26,7 @@ void colider9::on_trigger_enter(GameObject& other) {
     GameObject& item = object();
     if (item.tag() != kItemTag || other.tag() != kBasketTag) return;
     find("Arrow").sprite().color = kHidden;
-    play_cue(*this);
+    play_cue(*this, item.position());
     item.destroy_behaviour<drag9>();
     item.remove<Collider>();
     item.set_position(kRim);

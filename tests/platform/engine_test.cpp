@@ -691,5 +691,79 @@ TEST_F(Frame, ACompletionCallIsInvokedByNameAndAnUnknownOneIsReported) {
     EXPECT_TRUE(log.contains("error: delayed call \"pong\": Probe of \"o\" has no such operation"));
 }
 
+// A behaviour that sets its object up when it starts and keeps a journal,
+// by frame, of what its start set going: a delayed call, a routine, a
+// behaviour added to its object.
+std::vector<std::string>* g_settled = nullptr;
+
+class Settler : public Behaviour {
+public:
+    const char* class_name() const override { return "Settler"; }
+    const Operations& operations() const override {
+        static const Operations ops = Operations{}.add("later", &Settler::later);
+        return ops;
+    }
+    void start() override {
+        object().sprite().color = {0.8f, 0.2f, 0.2f, 1};
+        g_settled->push_back("start");   // settled, it reads the clock of the frame that loaded it
+        invoke_later("later", 0.1f);
+        start_routine(wait_then_note());
+        object().add_behaviour<Added>();
+    }
+    void update() override { note("update"); }
+    void later() { note("later"); }
+
+private:
+    struct Added : Behaviour {
+        const char* class_name() const override { return "Added"; }
+        void start() override { g_settled->push_back("added start " + std::to_string(engine().time().frame)); }
+    };
+    Routine wait_then_note() {
+        co_await wait_seconds(0.05f);
+        note("routine");
+        co_await wait_real_seconds(0.05f);
+        note("routine real");
+    }
+    void note(const std::string& what) { g_settled->push_back(what + " " + std::to_string(engine().time().frame)); }
+};
+
+TEST_F(Frame, ASceneSettledBeforeItsFirstDrawingStartsAsItWouldHaveAtTheNextFrame) {
+    write_fixture_file("first.json", R"({"objects": [{"name": "ground"}]})");
+    write_fixture_file("second.json",
+                       R"({"objects": [{"name": "house", "sprite": {"color": [1, 1, 1, 1]}, "behaviours": [{"class": "Settler"}]}]})");
+    registry.add<Settler>("Settler");
+    EngineConfig fixture = config();
+    fixture.data_dir = fixture_dir();
+    // The journal of a run, drawing (settling) before each frame or not.
+    auto run = [&](bool settle) {
+        std::vector<std::string> notes;
+        g_settled = &notes;
+        Log run_log;
+        Engine e(fixture, run_log, settings, registry);
+        EXPECT_TRUE(e.load_scene_now("first"));
+        e.step(kFrame);
+        e.load_scene("second");
+        e.step(kFrame);   // loads "second" at its end
+        EXPECT_EQ(e.scene_name(), "second");
+        if (settle) {
+            e.settle_scene();
+            EXPECT_EQ(e.find("house")->sprite().color.g, 0.2f) << "the first picture of the scene shows it as its start set it";
+            e.settle_scene();   // a second ask starts nothing more
+        }
+        for (int i = 0; i < 20; ++i) {
+            e.step(kFrame);
+            if (settle) e.settle_scene();
+        }
+        g_settled = nullptr;
+        return notes;
+    };
+    std::vector<std::string> plain = run(false), settled = run(true);
+    std::vector<std::string> want{"start", "update 3", "added start 4", "update 4", "update 5", "update 6", "routine 6"};
+    ASSERT_GE(plain.size(), want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), plain.begin()));
+    EXPECT_EQ(settled, plain) << "the same starts, calls and waits on the same frames";
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "later 9"), plain.end());
+}
+
 }  // namespace
 }  // namespace sc

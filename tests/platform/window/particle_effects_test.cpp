@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/window/particle_effects.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -29,6 +32,37 @@ TEST(ParticleEmission, ACheerIsOneBurstThatFadesAway) {
     s.loop = true;
     s.time = 1.1f;   // a looping cheer bursts again each duration
     EXPECT_GT(alive(ParticleLook::Cheer, s), 0u);
+}
+
+// Praise bursts where it is played, wider and with more and bigger pieces
+// than the decorations' cheers: some 8 units across at its widest.
+TEST(ParticleEmission, APraiseBurstStandsAtItsPlaceAndReachesAcrossTheScreen) {
+    EmitterState s;
+    s.lifetime = 1.5f;
+    s.time = 1.0f;
+    s.origin = {-8, -1.5f};
+    auto reach = [](const std::vector<Particle>& ps, Vec2 at) {
+        float left = 0, right = 0, size = 0;
+        for (const Particle& p : ps) {
+            left = std::min(left, p.position.x - at.x);
+            right = std::max(right, p.position.x - at.x);
+            size = std::max(size, p.half.x);
+        }
+        return std::tuple{right - left, size};
+    };
+    std::vector<Particle> plain, praise;
+    emit_particles(ParticleLook::Cheer, s, plain);
+    s.spread = kPraiseSpread;
+    emit_particles(ParticleLook::Cheer, s, praise);
+    auto [plain_width, plain_size] = reach(plain, s.origin);
+    auto [width, size] = reach(praise, s.origin);
+    EXPECT_GT(praise.size(), plain.size());
+    EXPECT_GT(width, 6.0f) << "wide enough to be seen across the screen";
+    EXPECT_GT(width, plain_width * 1.2f);
+    EXPECT_GT(size, plain_size * 1.5f);
+    float mean_x = 0;
+    for (const Particle& p : praise) mean_x += p.position.x / float(praise.size());
+    EXPECT_NEAR(mean_x, s.origin.x, 1.0f) << "centred on its place";
 }
 
 TEST(ParticleEmission, AStreamGrowsThenHoldsSteadyAndStopsEmittingAtItsEnd) {

@@ -33,6 +33,7 @@ protected:
         o.width = 1280;
         o.height = 720;
         o.asset_dir = SC_ASSET_DIR;
+        o.fade_in = false;   // fixtures are drawn the moment they load
         std::string error;
         capture = OffscreenCapture::create(o, &error);
         ASSERT_TRUE(capture) << error;
@@ -199,6 +200,7 @@ TEST_F(RendererTest, AdSlotsAreQuietOutlinesOnlyWhenAsked) {
         WindowOptions o;
         o.asset_dir = SC_ASSET_DIR;
         o.show_ad_slots = show;
+        o.fade_in = false;
         std::string error;
         capture.reset();
         capture = OffscreenCapture::create(o, &error);
@@ -317,6 +319,7 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
     ASSERT_TRUE(all) << error;
     all->render_options().redraw = RenderOptions::Redraw::Whole;
     capture->render_options().redraw = RenderOptions::Redraw::Changed;
+    capture->render_options().fade_in = true;   // both draw the scenes' fades as well
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
     fs::create_directories(out);
     float least = 1;
