@@ -12,8 +12,8 @@
 // - The page never scrolls, zooms or opens a menu under a child's hand.
 // - Output: the debug log (standard error) and standard output go to the
 //   console as plain lines; "[web] ..." lines are the page's own.
-// - Installable and offline: the page registers the service worker (sw.js,
-//   see there), and once the game has drawn its first frame it lets a new
+// - Installable and offline: once the game has drawn its first frame the
+//   page registers the service worker (sw.js, see there) and lets a new
 //   build's waiting worker take over for the next start.
 // - The first touch asks for full screen and a landscape lock where the
 //   browser allows them; where it does not, the "turn your device" view of
@@ -142,6 +142,10 @@ Module['preRun'].push(function () {
 })();
 
 // --- Offline: the service worker ---
+// Registered once the game has drawn its first frame: by then the page has
+// fetched every file of the build, and the worker's install takes them from
+// the browser's cache rather than downloading the build a second time (and
+// it does not compete with the page's own downloads).
 var scOffline = (function () {
   var registration = null, running = false;
   function takeOver() {
@@ -149,7 +153,8 @@ var scOffline = (function () {
     // one for the next start.
     if (running && registration && registration.waiting) registration.waiting.postMessage('take-over');
   }
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  function register() {
+    if (!('serviceWorker' in navigator && window.isSecureContext)) return;
     navigator.serviceWorker.register('sw.js').then(function (reg) {
       registration = reg;
       reg.addEventListener('updatefound', function () {
@@ -168,7 +173,13 @@ var scOffline = (function () {
     });
   }
   scPage.offline = false;
-  return { started: function () { running = true; takeOver(); } };
+  return {
+    started: function () {
+      if (running) return;
+      running = true;
+      register();
+    }
+  };
 })();
 
 // --- Full screen and landscape on the first touch ---
