@@ -105,19 +105,37 @@ async function open(url, throttle, ready) {
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const ms = (x) => x.toFixed(0).padStart(5) + ' ms';
 
+// Where the game's start went, from the page's own marks and the resource
+// timings (ms from the start of the page load).
+const timeline = () => {
+  const t = { ...window.sitecrew.times, script: window.sitecrew.started, 'first-frame': window.sitecrew.firstFrame };
+  for (const e of performance.getEntriesByType('resource')) {
+    const f = e.name.replace(/^.*\//, '').replace(/\?.*$/, '');
+    if (/^sitecrew\.(js|wasm|data)$/.test(f)) t[f + ' loaded'] = e.responseEnd;
+  }
+  const paint = performance.getEntriesByName('first-contentful-paint')[0];
+  if (paint) t['first contentful paint'] = paint.startTime;
+  return t;
+};
+
 // --- The first frame ---
 for (const throttle of [1, 4]) {
-  const game = [], bare = [];
+  const game = [], bare = [], steps = [];
   for (let r = 0; r < rounds; r++) {
     let o = await open(base + 'bare.html', throttle, () => window.bare && window.bare.firstFrame !== null);
     bare.push(await o.page.evaluate(() => window.bare.firstFrame));
     await o.context.close();
     o = await open(base + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
     game.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
+    steps.push(await o.page.evaluate(timeline));
     await o.context.close();
   }
   const g = median(game), b = median(bare);
   console.log(`First frame, CPU x${throttle}: game ${ms(g)}, bare WebGL2 page ${ms(b)} (${(g / b).toFixed(2)}x; medians of ${rounds}; game ${game.map((x) => x.toFixed(0)).join(' ')})`);
+  const names = [...new Set(steps.flatMap((t) => Object.keys(t)))]
+    .map((k) => [k, median(steps.map((t) => t[k]).filter((x) => x !== undefined))])
+    .sort((x, y) => x[1] - y[1]);
+  console.log('  the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
 }
 
 // --- The bytes of a first visit ---

@@ -5,7 +5,7 @@
 //   address starts another scene (names of letters, digits and "_" only);
 //   "?clock=test" runs the game on the test clock (below).
 // - Settings: the IndexedDB file system is mounted at /persist and read
-//   before main runs; Module.scPersist() copies it back, one copy at a time.
+//   while the module compiles, before main runs; Module.scPersist() copies it back, one copy at a time.
 // - Sound: browsers keep audio suspended until the player touches the page;
 //   the first touch, click or key resumes every audio context. Nothing else
 //   waits for it.
@@ -50,7 +50,8 @@ var scPage = {
   events: [],
   clock: Module['scTestClock'] ? 'test' : 'real',
   log: [],      // every line the page wrote to the console, in order
-  inputs: 0     // touch and key events that reached the page
+  inputs: 0,    // touch and key events that reached the page
+  times: {}     // when the start's steps were done (performance.now(), ms): for measurements
 };
 window['sitecrew'] = scPage;
 
@@ -67,8 +68,11 @@ function scShow(id, on) {
   if (el) el.style.display = on ? 'flex' : 'none';
 }
 
+Module['onRuntimeInitialized'] = function () { scPage.times.runtime = performance.now(); };
+
 Module['scEvent'] = function (what) {
   scPage.events.push(what);
+  if (!(what in scPage.times)) scPage.times[what] = performance.now();
   if (what === 'first-frame') {
     scPage.firstFrame = performance.now();
     scShow('loading', false);
@@ -84,8 +88,9 @@ Module['scEvent'] = function (what) {
 };
 
 // --- Settings in IndexedDB ---
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+// Read while the module compiles (before it runs, main waits for them).
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('sc-persist');
