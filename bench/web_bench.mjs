@@ -7,12 +7,14 @@
 // - the bytes of a first visit: every byte the server sent to one fresh
 //   visit until the game is kept for offline play, and each file the visit
 //   fetched more than once;
-// - frame work with the CPU slowed 6x in every scene: the worst frame
-//   (step + draw, measured in the page) from the scene's start, its first
-//   frame included, and the mean, against a 12 ms bound.
+// - frame work with the CPU slowed 6x in every scene: the first frame
+//   (step + draw, measured in the page; the scene's images load in it),
+//   then the worst and the mean of the frames after it, against a 12 ms
+//   bound.
 // It checks nothing; it prints the figures.
 //
 //   node bench/web_bench.mjs BUILD/web [--rounds N] [--seconds S] [--scenes a,b] [--skip-frames]
+//   node bench/web_bench.mjs BUILD/web --serve    only serve them, for Lighthouse
 //
 // The server is its own (gzip when the browser asks for it, as most static
 // servers do; no Cache-Control, as python's http.server). playwright-core
@@ -79,6 +81,12 @@ const server = createServer((req, res) => {
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
+
+if (args.includes('--serve')) {
+  // Only the server, for an outside tool (Lighthouse) to load the same pages.
+  console.log(`serving ${base}sitecrew.html and ${base}bare.html (Ctrl-C stops)`);
+  await new Promise(() => {});
+}
 
 const chromiumPath = process.env.CHROMIUM || (() => {
   try { return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(); } catch { return '/usr/bin/chromium'; }
@@ -167,18 +175,19 @@ if (!skipFrames) {
     .sort((a, b) => (a.match(/\d+/) ? Number(a.match(/\d+/)[0]) : -1) - (b.match(/\d+/) ? Number(b.match(/\d+/)[0]) : -1));
   const scenes = opt('--scenes', null)?.split(',') || all;
   const bound = 12;
-  console.log(`Frame work with the CPU slowed 6x, over ${seconds} s from each scene's start (first frame included):`);
+  console.log(`Frame work with the CPU slowed 6x: the scene's first frame (its images load), then the ${seconds} s after it:`);
   let worst = null;
   for (const scene of scenes) {
     const o = await open(base + 'sitecrew.html?scene=' + scene, 6, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+    const first = await o.page.evaluate(() => window.sitecrew.frameStats(true));
     await o.page.waitForTimeout(seconds * 1000);
     const s = await o.page.evaluate(() => window.sitecrew.frameStats(false));
     await o.context.close();
     const over = s.work_max_ms > bound ? `  over ${bound} ms` : '';
-    console.log(`  ${scene.padEnd(10)} frames ${String(s.frames).padStart(4)}  work mean ${s.work_mean_ms.toFixed(2).padStart(6)} ms  worst ${s.work_max_ms.toFixed(2).padStart(6)} ms  interval mean ${s.interval_mean_ms.toFixed(1)} ms${over}`);
+    console.log(`  ${scene.padEnd(10)} first ${first.work_max_ms.toFixed(1).padStart(6)} ms  then ${String(s.frames).padStart(4)} frames: work mean ${s.work_mean_ms.toFixed(2).padStart(6)} ms  worst ${s.work_max_ms.toFixed(2).padStart(6)} ms  interval mean ${s.interval_mean_ms.toFixed(1)} ms${over}`);
     if (!worst || s.work_max_ms > worst.work_max_ms) worst = { scene, ...s };
   }
-  if (worst) console.log(`  worst frame: ${worst.work_max_ms.toFixed(2)} ms in ${worst.scene}`);
+  if (worst) console.log(`  worst frame after the first: ${worst.work_max_ms.toFixed(2)} ms in ${worst.scene}`);
 }
 
 await browser.close();

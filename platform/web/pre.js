@@ -87,6 +87,20 @@ Module['scEvent'] = function (what) {
   }
 };
 
+// --- The drawing context, early ---
+// Made in a task of its own once the module has begun to compile (the end of
+// this script), while it compiles and the data downloads, with the game's
+// attributes: the game's own request for the context gets this one.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
+  setTimeout(function () {
+    try {
+      Module['canvas'].getContext('webgl2', { alpha: false, depth: false, stencil: false, antialias: false,
+                                              premultipliedAlpha: true });
+    } catch (e) {}
+  }, 0);
+});
+
 // --- Settings in IndexedDB ---
 // Read while the module compiles (before it runs, main waits for them).
 Module['preInit'] = Module['preInit'] || [];

@@ -192,9 +192,6 @@ private:
         // for the next frame is applied now, before they arrive.
         mapper_.begin_frame(in);
         storage_.after_frame();
-        // Sound opens after the first frame (its context is a long call in
-        // some browsers); what the scene plays by then starts with it.
-        if (first_frame_ && !audio_) open_sound();
         if (audio_) audio_->update(engine_);
         if (draw_it) draw();
         if (engine_.quit_requested()) {
@@ -208,6 +205,10 @@ private:
         if (!first_frame_) {
             first_frame_ = true;
             sc_page_event("first-frame", 0);
+            // Sound opens after the first frame, in a task of its own (making
+            // its context is a long call in some browsers); what the scene
+            // plays by then starts with it.
+            emscripten_async_call([](void* self) { static_cast<WebWindow*>(self)->open_sound(); }, this, 0);
         }
     }
 
@@ -251,6 +252,7 @@ private:
     }
 
     void open_sound() {
+        if (audio_ || quit_) return;
         audio_ = std::make_unique<AudioOutput>(asset_dir_, [this](const std::string& w) { warn_(w); });
         audio_->pause(portrait_ || hidden_);
     }
