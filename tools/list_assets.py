@@ -27,6 +27,7 @@ uses and no string of the game's code names (a string literal equal to NAME
 in the C++ sources under the --code folders; default: the game's layers,
 tests left out) is shipped for nothing:
   image NAME  UNUSED: named by no scene and no code
+A sound the sound script makes that nothing names is a note.
 
 With --update-sizes, the size table's line of every image the data uses is
 set to the largest size the data shows it at, and lines are added for served
@@ -291,7 +292,8 @@ def main(argv):
             note = "another aspect" if aspect else "another size"
             sizes = ", ".join(f"{fmt(a)} x {fmt(b)}" for a, b in sorted(entry["sizes"]))
             print(f"note: {name}: sizes.txt has {fmt(tw)} x {fmt(th)} ({note}); the data shows it at {sizes}")
-    named = set(uses.images) | code_strings(args.code or [os.path.join(ROOT, d) for d in CODE])
+    strings = code_strings(args.code or [os.path.join(ROOT, d) for d in CODE])
+    named = set(uses.images) | strings
     for path in sorted(glob.glob(os.path.join(args.art, "*.svg"))):
         name = os.path.splitext(os.path.basename(path))[0]
         if name not in named:
@@ -304,6 +306,9 @@ def main(argv):
             print(f"{line}  MISSING: not made by {os.path.basename(args.sound_script)}")
         elif not args.quiet:
             print(line)
+    if not args.quiet:
+        for name in sorted(made - set(uses.sounds) - strings):
+            print(f"note: sound {name} is made but named by no scene and no code")
     for p in problems:
         print(f"error: {p}", file=sys.stderr)
     if missing:
