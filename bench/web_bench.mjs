@@ -128,10 +128,11 @@ const timeline = () => {
 
 // --- The first frame ---
 for (const throttle of [1, 4]) {
-  const game = [], bare = [], steps = [];
+  const game = [], bare = [], steps = [], bareContext = [];
   for (let r = 0; r < rounds; r++) {
     let o = await open(base + 'bare.html', throttle, () => window.bare && window.bare.firstFrame !== null);
     bare.push(await o.page.evaluate(() => window.bare.firstFrame));
+    bareContext.push(await o.page.evaluate(() => window.bare.contextMade - window.bare.contextAsked));
     await o.context.close();
     o = await open(base + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
     game.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
@@ -144,6 +145,7 @@ for (const throttle of [1, 4]) {
     .map((k) => [k, median(steps.map((t) => t[k]).filter((x) => x !== undefined))])
     .sort((x, y) => x[1] - y[1]);
   console.log('  the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
+  console.log(`  making the WebGL2 context: bare page ${median(bareContext).toFixed(0)} ms`);
 }
 
 // --- The bytes of a first visit ---

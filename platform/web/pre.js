@@ -94,10 +94,12 @@ Module['scEvent'] = function (what) {
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
   setTimeout(function () {
+    scPage.times['context asked'] = performance.now();
     try {
       Module['canvas'].getContext('webgl2', { alpha: false, depth: false, stencil: false, antialias: false,
                                               premultipliedAlpha: true });
     } catch (e) {}
+    scPage.times['context made'] = performance.now();
   }, 0);
 });
 
