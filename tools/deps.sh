@@ -13,7 +13,8 @@ case "${1:-build}" in
   # clang and its runtime (libFuzzer, sanitizers) for tools/fuzz.sh.
   test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev) ;;
   # A Node.js that bundles its own npm conflicts with Debian's npm package.
-  web) packages+=(emscripten nodejs chromium)
+  # fonttools cuts the font down to the glyphs the texts use.
+  web) packages+=(emscripten nodejs chromium fonttools)
        command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 esac
 

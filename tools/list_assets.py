@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Lists the images and sound clips the scene data uses and what serves them.
 
-Usage: list_assets.py [--data DIR] [--art DIR] [--sounds NAME,...|--sound-script FILE]
-                      [--quiet] [--update-sizes]
+Usage: list_assets.py [--data DIR] [--art DIR] [--code DIR ...]
+                      [--sounds NAME,...|--sound-script FILE] [--quiet] [--update-sizes]
 
 Reads every DATA/scenes/*.json (default: the repository's data/) and collects
   images: a sprite's "image" and "collection" names, its animation frames
@@ -20,14 +20,20 @@ Prints one line per asset:
   image NAME W x H  scenes: a  MISSING: no assets/art/NAME.svg
   sound NAME        scenes: a  MISSING: not made by tools/make_sounds.sh
 and notes (not errors) where the size table renders an image at a size other
-than the largest the data shows it at, or with another aspect, and for each
-SVG no scene uses.
+than the largest the data shows it at, or with another aspect.
+
+Every image the build makes has to be named: an ART/NAME.svg that no scene
+uses and no string of the game's code names (a string literal equal to NAME
+in the C++ sources under the --code folders; default: the game's layers,
+tests left out) is shipped for nothing:
+  image NAME  UNUSED: named by no scene and no code
+A sound the sound script makes that nothing names is a note.
 
 With --update-sizes, the size table's line of every image the data uses is
 set to the largest size the data shows it at, and lines are added for served
 images that have none, as long as the aspect stays within 2 % of the SVG's
 viewBox (an image drawn for another aspect has to be redrawn; it is reported).  Exits 1 when
-any asset is missing or a scene file cannot be read, 0 otherwise.
+any asset is missing or unused or a scene file cannot be read, 0 otherwise.
 """
 import argparse
 import glob
@@ -41,6 +47,8 @@ import scene_data
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+CODE = ["platform", "core", "frontend", "ads", "scenes", "decor", "app"]
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
 class Uses:
@@ -162,6 +170,16 @@ def script_sounds(script):
     return set(run.stdout.split()), None
 
 
+def code_strings(folders):
+    """Every string literal of the C++ sources under the folders."""
+    found = set()
+    for folder in folders:
+        for path in glob.glob(os.path.join(folder, "**", "*.[ch]pp"), recursive=True):
+            with open(path, encoding="utf-8", errors="replace") as fh:
+                found.update(m.group(1) for m in LITERAL.finditer(fh.read()))
+    return found
+
+
 def fmt(v):
     return f"{v:g}"
 
@@ -231,6 +249,8 @@ def main(argv):
     ap = argparse.ArgumentParser(description="List the assets the scene data uses and report missing ones.")
     ap.add_argument("--data", default=os.path.join(ROOT, "data"))
     ap.add_argument("--art", default=os.path.join(ROOT, "assets", "art"))
+    ap.add_argument("--code", action="append",
+                    help="a folder of C++ sources whose strings may name images (default: the game's layers)")
     ap.add_argument("--sounds", help="comma-separated sound names that exist (instead of asking the script)")
     ap.add_argument("--sound-script", default=os.path.join(HERE, "make_sounds.sh"))
     ap.add_argument("--quiet", action="store_true", help="print only missing assets and problems")
@@ -272,12 +292,13 @@ def main(argv):
             note = "another aspect" if aspect else "another size"
             sizes = ", ".join(f"{fmt(a)} x {fmt(b)}" for a, b in sorted(entry["sizes"]))
             print(f"note: {name}: sizes.txt has {fmt(tw)} x {fmt(th)} ({note}); the data shows it at {sizes}")
-    if not args.quiet:
-        used = set(uses.images)
-        for path in sorted(glob.glob(os.path.join(args.art, "*.svg"))):
-            name = os.path.splitext(os.path.basename(path))[0]
-            if name not in used:
-                print(f"note: {name}: {path} is used by no scene")
+    strings = code_strings(args.code or [os.path.join(ROOT, d) for d in CODE])
+    named = set(uses.images) | strings
+    for path in sorted(glob.glob(os.path.join(args.art, "*.svg"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        if name not in named:
+            missing += 1
+            print(f"image {name}  UNUSED: named by no scene and no code ({path})")
     for name in sorted(uses.sounds):
         line = f"sound {name}  scenes: {', '.join(sorted(uses.sounds[name]))}"
         if name not in made:
@@ -285,10 +306,13 @@ def main(argv):
             print(f"{line}  MISSING: not made by {os.path.basename(args.sound_script)}")
         elif not args.quiet:
             print(line)
+    if not args.quiet:
+        for name in sorted(made - set(uses.sounds) - strings):
+            print(f"note: sound {name} is made but named by no scene and no code")
     for p in problems:
         print(f"error: {p}", file=sys.stderr)
     if missing:
-        print(f"{missing} asset(s) missing", file=sys.stderr)
+        print(f"{missing} asset(s) missing or unused", file=sys.stderr)
     return 1 if missing or problems else 0
 
 

@@ -60,6 +60,15 @@ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$sizes" | \
         echo "$name $w $h"
     done > "$jobs_file"
 
+# A PNG of a picture that has left the table goes too: the output folder
+# is shipped whole (the browser's package).
+shopt -s nullglob
+for png in "$out"/*.png; do
+    name=$(basename "$png" .png)
+    grep -q "^$name[[:space:]]" <(sed -e 's/#.*//' "$sizes") || rm -f "$png"
+done
+shopt -u nullglob
+
 todo=$(wc -l < "$jobs_file")
 if [ "$todo" -eq 0 ]; then
     echo "$me: all ${#svgs[@]} textures up to date in $out"

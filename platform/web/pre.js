@@ -5,15 +5,15 @@
 //   address starts another scene (names of letters, digits and "_" only);
 //   "?clock=test" runs the game on the test clock (below).
 // - Settings: the IndexedDB file system is mounted at /persist and read
-//   before main runs; Module.scPersist() copies it back, one copy at a time.
+//   while the module compiles, before main runs; Module.scPersist() copies it back, one copy at a time.
 // - Sound: browsers keep audio suspended until the player touches the page;
 //   the first touch, click or key resumes every audio context. Nothing else
 //   waits for it.
 // - The page never scrolls, zooms or opens a menu under a child's hand.
 // - Output: the debug log (standard error) and standard output go to the
 //   console as plain lines; "[web] ..." lines are the page's own.
-// - Installable and offline: the page registers the service worker (sw.js,
-//   see there), and once the game has drawn its first frame it lets a new
+// - Installable and offline: once the game has drawn its first frame the
+//   page registers the service worker (sw.js, see there) and lets a new
 //   build's waiting worker take over for the next start.
 // - The first touch asks for full screen and a landscape lock where the
 //   browser allows them; where it does not, the "turn your device" view of
@@ -50,7 +50,8 @@ var scPage = {
   events: [],
   clock: Module['scTestClock'] ? 'test' : 'real',
   log: [],      // every line the page wrote to the console, in order
-  inputs: 0     // touch and key events that reached the page
+  inputs: 0,    // touch and key events that reached the page
+  times: {}     // when the start's steps were done (performance.now(), ms): for measurements
 };
 window['sitecrew'] = scPage;
 
@@ -67,8 +68,11 @@ function scShow(id, on) {
   if (el) el.style.display = on ? 'flex' : 'none';
 }
 
+Module['onRuntimeInitialized'] = function () { scPage.times.runtime = performance.now(); };
+
 Module['scEvent'] = function (what) {
   scPage.events.push(what);
+  if (!(what in scPage.times)) scPage.times[what] = performance.now();
   if (what === 'first-frame') {
     scPage.firstFrame = performance.now();
     scShow('loading', false);
@@ -83,9 +87,26 @@ Module['scEvent'] = function (what) {
   }
 };
 
+// --- The drawing context, early ---
+// Made in a task of its own once the module has begun to compile (the end of
+// this script), while it compiles and the data downloads, with the game's
+// attributes: the game's own request for the context gets this one.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
+  setTimeout(function () {
+    scPage.times['context asked'] = performance.now();
+    try {
+      Module['canvas'].getContext('webgl2', { alpha: false, depth: false, stencil: false, antialias: false,
+                                              premultipliedAlpha: true });
+    } catch (e) {}
+    scPage.times['context made'] = performance.now();
+  }, 0);
+});
+
 // --- Settings in IndexedDB ---
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+// Read while the module compiles (before it runs, main waits for them).
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('sc-persist');
@@ -142,6 +163,10 @@ Module['preRun'].push(function () {
 })();
 
 // --- Offline: the service worker ---
+// Registered once the game has drawn its first frame: by then the page has
+// fetched every file of the build, and the worker's install takes them from
+// the browser's cache rather than downloading the build a second time (and
+// it does not compete with the page's own downloads).
 var scOffline = (function () {
   var registration = null, running = false;
   function takeOver() {
@@ -149,7 +174,8 @@ var scOffline = (function () {
     // one for the next start.
     if (running && registration && registration.waiting) registration.waiting.postMessage('take-over');
   }
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  function register() {
+    if (!('serviceWorker' in navigator && window.isSecureContext)) return;
     navigator.serviceWorker.register('sw.js').then(function (reg) {
       registration = reg;
       reg.addEventListener('updatefound', function () {
@@ -168,7 +194,13 @@ var scOffline = (function () {
     });
   }
   scPage.offline = false;
-  return { started: function () { running = true; takeOver(); } };
+  return {
+    started: function () {
+      if (running) return;
+      running = true;
+      register();
+    }
+  };
 })();
 
 // --- Full screen and landscape on the first touch ---

@@ -4,9 +4,15 @@
 //
 // tools/web_app.py fills in the build's version (a digest of every cached
 // file) and the files. A new build is a new worker:
-// - install fetches every file of the new build into its own cache and
-//   checks the files against the version's digest, so a server caught
-//   half-way through an update fails the install and the old build stays;
+// - install takes every file of the new build into its own cache and
+//   checks the files against the version's digest. The page registers the
+//   worker once it has drawn its first frame, so on a first visit the
+//   browser already holds every file the page fetched: install takes those
+//   from the browser's cache, without the network. Only when they do not
+//   make the build (a file the browser did not keep, or kept from an older
+//   build) does it fetch the files again from the server; a server caught
+//   half-way through an update then fails the install and the old build
+//   stays;
 // - the new worker then waits: the page that is running was started from
 //   the old cache and keeps it. Once that page has everything it loads (its
 //   first frame), it tells the waiting worker to take over (pre.js), and the
@@ -32,18 +38,24 @@ async function digestOf(parts) {
   return Array.from(hash, (b) => b.toString(16).padStart(2, '0')).join('').slice(0, VERSION.length);
 }
 
-async function fetchBuild() {
+// The build's files fetched in `mode` (a Request cache mode), or null when
+// they are not build VERSION.
+async function fetchFiles(mode) {
   const encoder = new TextEncoder();
   const responses = [];
   const parts = [];
   for (const file of FILES) {
-    const response = await fetch(new Request(file, { cache: 'reload' }));
+    const response = await fetch(new Request(file, { cache: mode }));
     if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
     parts.push(encoder.encode(file).buffer, await response.clone().arrayBuffer());
     responses.push([file, response]);
   }
-  const digest = await digestOf(parts);
-  if (digest !== VERSION) throw new Error(`the served files are not build ${VERSION} (digest ${digest})`);
+  return (await digestOf(parts)) === VERSION ? responses : null;
+}
+
+async function fetchBuild() {
+  const responses = (await fetchFiles('force-cache')) || (await fetchFiles('reload'));
+  if (!responses) throw new Error(`the served files are not build ${VERSION}`);
   const cache = await caches.open(CACHE);
   for (const [file, response] of responses) await cache.put(file, response);
 }

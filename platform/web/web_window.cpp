@@ -100,7 +100,6 @@ public:
         : engine_(engine),
           asset_dir_(options.asset_dir),
           renderer_(make_renderer()),
-          audio_(options.asset_dir, [this](const std::string& w) { warn_(w); }),
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
@@ -194,11 +193,11 @@ private:
         // for the next frame is applied now, before they arrive.
         mapper_.begin_frame(in);
         storage_.after_frame();
-        audio_.update(engine_);
+        if (audio_) audio_->update(engine_);
         if (draw_it) draw();
         if (engine_.quit_requested()) {
             quit_ = true;
-            audio_.stop_all();
+            if (audio_) audio_->stop_all();
             emscripten_cancel_main_loop();
             sc_page_event("quit", 0);
             return;
@@ -207,6 +206,10 @@ private:
         if (!first_frame_) {
             first_frame_ = true;
             sc_page_event("first-frame", 0);
+            // Sound opens after the first frame, in a task of its own (making
+            // its context is a long call in some browsers); what the scene
+            // plays by then starts with it.
+            emscripten_async_call([](void* self) { static_cast<WebWindow*>(self)->open_sound(); }, this, 0);
         }
     }
 
@@ -233,7 +236,7 @@ private:
         if (portrait != portrait_) {
             portrait_ = portrait;
             if (portrait) mapper_.release_all(engine_.input());
-            audio_.pause(portrait || hidden_);
+            if (audio_) audio_->pause(portrait || hidden_);
             last_ms_ = 0;   // no game time passes while turned
         }
     }
@@ -247,6 +250,12 @@ private:
             return;
         }
         renderer_->draw(engine_, buffer_w_, buffer_h_, render_options_);
+    }
+
+    void open_sound() {
+        if (audio_ || quit_) return;
+        audio_ = std::make_unique<AudioOutput>(asset_dir_, [this](const std::string& w) { warn_(w); });
+        audio_->pause(portrait_ || hidden_);
     }
 
     std::unique_ptr<Renderer> make_renderer() {
@@ -336,7 +345,7 @@ private:
     static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* w = static_cast<WebWindow*>(self);
         w->hidden_ = e->hidden != 0;
-        w->audio_.pause(w->hidden_ || w->portrait_);
+        if (w->audio_) w->audio_->pause(w->hidden_ || w->portrait_);
         if (w->hidden_) {
             w->mouse_buttons_ = 0;
             w->mapper_.release_all(w->engine_.input());
@@ -353,7 +362,7 @@ private:
         w->renderer_.reset();
         w->mouse_buttons_ = 0;
         w->mapper_.release_all(w->engine_.input());
-        w->audio_.pause(true);
+        if (w->audio_) w->audio_->pause(true);
         w->last_ms_ = 0;
         sc_page_event("context-lost", 0);
         return EM_TRUE;
@@ -368,7 +377,7 @@ private:
             sc_page_event("no-renderer", 0);
             return EM_TRUE;
         }
-        w->audio_.pause(w->hidden_ || w->portrait_);
+        if (w->audio_) w->audio_->pause(w->hidden_ || w->portrait_);
         w->last_ms_ = 0;
         sc_page_event("context-restored", 0);
         return EM_TRUE;
@@ -378,7 +387,7 @@ private:
     Warner warn_;
     std::string asset_dir_;
     std::unique_ptr<Renderer> renderer_;   // none while the context is lost
-    AudioOutput audio_;
+    std::unique_ptr<AudioOutput> audio_;   // from the second frame on
     SettingsPersistence storage_;
     RenderOptions render_options_;
     PointerMapper mapper_;
@@ -425,6 +434,9 @@ int run_window(Engine& engine, const WindowOptions& options) {
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
+    // The renderer draws with OpenGL ES 3.0 alone: enabling every extension
+    // the browser offers is a long call at start for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
         console_warn("this browser has no WebGL2 (OpenGL ES 3.0): the game cannot be drawn");

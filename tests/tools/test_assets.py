@@ -81,6 +81,25 @@ class ListAssetsTest(unittest.TestCase):
         self.assertEqual(len(notes), 1, notes)   # tyre is drawn at 0.5 but shown at 1; tile counts per tile
         self.assertIn("tyre", notes[0])
 
+    def test_an_image_nothing_names_fails_until_code_names_it(self):
+        for name, w, h, size in [("sky", 160, 100, (16, 10)), ("drum", 30, 20, (3, 2)),
+                                 ("drum_b", 30, 20, (3, 2)), ("drum_down", 30, 20, (3, 2)),
+                                 ("drum_up", 30, 20, (3, 2)), ("tyre", 10, 10, (1, 1)),
+                                 ("tile", 40, 10, (4, 1)), ("old_crane", 20, 20, (2, 2))]:
+            self.art_file(name, w, h, size)
+        code = os.path.join(self.dir, "code")
+        os.makedirs(os.path.join(code, "sub"))
+        with open(os.path.join(code, "sub", "a.cpp"), "w") as fh:
+            fh.write('const char* k = "old_cranes";\n')
+        r = self.lister("grind,pop", "--quiet", "--code", code)
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        unused = [line.split()[1] for line in r.stdout.splitlines() if "UNUSED" in line]
+        self.assertEqual(unused, ["old_crane"])
+        with open(os.path.join(code, "sub", "b.hpp"), "w") as fh:
+            fh.write('inline const char* kOld = "old_crane";\n')
+        r = self.lister("grind,pop", "--quiet", "--code", code)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
     def test_update_sizes_follows_the_data_but_not_across_an_aspect(self):
         self.art_file("tyre", 10, 10, (0.5, 0.5))
         self.art_file("sky", 100, 100, (10, 10))   # square drawing, shown at 16 x 10

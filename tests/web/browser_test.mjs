@@ -274,9 +274,11 @@ async function serveCopy(t) {
   cpSync(web, dir, { recursive: true });
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const fetched = new Map();   // path -> requests served
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
     if (path.includes('..')) { res.writeHead(400); res.end(); return; }
+    fetched.set(path, (fetched.get(path) || 0) + 1);
     try {
       const body = readFileSync(join(dir, path));
       res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
@@ -288,7 +290,7 @@ async function serveCopy(t) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   t.after(() => { server.close(); rmSync(dir, { recursive: true, force: true }); });
-  return { dir, url: `http://127.0.0.1:${server.address().port}/sitecrew.html` };
+  return { dir, fetched, url: `http://127.0.0.1:${server.address().port}/sitecrew.html` };
 }
 
 // The build marks itself by a line at the end of its data script.
@@ -984,6 +986,31 @@ describe('the browser build', { concurrency: jobs }, () => {
         return [img.naturalWidth, img.naturalHeight];
       }, new URL(icon.src, found).href);
       assert.deepEqual(drawn, [size, size], `${icon.src} loads at ${icon.sizes}`);
+    }
+  });
+
+  test('a first visit fetches each file of the build once, the offline copy included', async (t) => {
+    if (!web) {
+      t.skip('SITECREW_WEB does not name the build folder');
+      return;
+    }
+    const site = await serveCopy(t);
+    const browser = await launch(t);
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 30000 });
+    await page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 30000 });
+    assert.ok(await page.evaluate(async () => (await caches.keys()).some((k) => k.startsWith('sitecrew-'))), 'the build is kept');
+    // The browser fetches the page's icon on its own schedule, before or
+    // after the worker keeps it (and this server asks it to check again):
+    // that one may come twice.
+    const twice = [...site.fetched].filter(([path, n]) => n > 1 && !path.startsWith('icon-'))
+      .map(([path, n]) => `${path} x${n}`);
+    assert.deepEqual(twice, [], 'no file of the game is downloaded twice');
+    for (const f of ['sitecrew.html', 'sitecrew.js', 'sitecrew.wasm', 'sitecrew.data.js', 'sitecrew.data']) {
+      assert.equal(site.fetched.get(f), 1, `${f} is fetched once`);
     }
   });
 

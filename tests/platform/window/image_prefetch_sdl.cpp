@@ -16,10 +16,10 @@ const std::string kDir = std::string(SC_ASSET_DIR) + "/textures/";
 
 TEST(ImagePrefetch, TakesWhatADecodeInPlaceGives) {
     ImagePrefetch prefetch(2);
-    const char* names[] = {"btn_play", "menu_bg", "zone", "btn_play"};   // one asked twice
+    const char* names[] = {"btn_play", "select_bg", "zone", "btn_play"};   // one asked twice
     for (const char* n : names) prefetch.request(kDir + n + ".png");
     prefetch.wait_idle();
-    for (const char* n : {"zone", "btn_play", "menu_bg"}) {
+    for (const char* n : {"zone", "btn_play", "select_bg"}) {
         SCOPED_TRACE(n);
         DecodedPng direct, taken;
         std::string error;

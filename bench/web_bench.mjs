@@ -1,0 +1,196 @@
+// Measures the browser build beside a bare WebGL2 page (bench/web_bare.html,
+// one quad) served the same way, in Debian's headless Chromium:
+// - the first frame: from the start of the page load to the game's first
+//   drawn frame (sitecrew.firstFrame), against the bare page's, fresh
+//   browser context each time (nothing cached), as the machine runs and
+//   with the CPU slowed 4x (CDP Emulation.setCPUThrottlingRate);
+// - the bytes of a first visit: every byte the server sent to one fresh
+//   visit until the game is kept for offline play, and each file the visit
+//   fetched more than once;
+// - frame work with the CPU slowed 6x in every scene: the first frame
+//   (step + draw, measured in the page; the scene's images load in it),
+//   then the worst and the mean of the frames after it, against a 12 ms
+//   bound.
+// It checks nothing; it prints the figures.
+//
+//   node bench/web_bench.mjs BUILD/web [--rounds N] [--seconds S] [--scenes a,b] [--skip-frames]
+//   node bench/web_bench.mjs BUILD/web --serve    only serve them, for Lighthouse
+//
+// The server is its own (gzip when the browser asks for it, as most static
+// servers do; no Cache-Control, as python's http.server). playwright-core
+// comes from tests/web (tools/web_test.sh installs it); CHROMIUM names the
+// browser (default: chromium on PATH). WebGL runs on SwiftShader (no GPU).
+
+import { createReadStream, readFileSync, readdirSync, statSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { basename, dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..');
+const args = process.argv.slice(2);
+const web = args[0] && !args[0].startsWith('--') ? resolve(args[0]) : null;
+function opt(name, fallback) {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+if (!web || !existsSync(join(web, 'sitecrew.html'))) {
+  console.error('usage: node bench/web_bench.mjs BUILD/web [--rounds N] [--seconds S] [--scenes a,b] [--skip-frames]');
+  process.exit(2);
+}
+const rounds = Number(opt('--rounds', 5));
+const seconds = Number(opt('--seconds', 5));
+const skipFrames = args.includes('--skip-frames');
+const require = createRequire(join(root, 'tests', 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+
+// --- The server: the build's folder, and the bare page at /bare.html ---
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json' };
+const gz = new Map();
+let sent = new Map();   // path -> {requests, bytes}
+const server = createServer((req, res) => {
+  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path === '/bare.html' ? join(here, 'web_bare.html') : join(web, path === '/' ? 'sitecrew.html' : path.slice(1));
+  if (!file.startsWith(web) && file !== join(here, 'web_bare.html') || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  const st = statSync(file);
+  const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Last-Modified': st.mtime.toUTCString() };
+  let body = null;
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && extname(file) !== '.png') {
+    const key = file + ':' + st.mtimeMs;
+    if (!gz.has(key)) gz.set(key, gzipSync(readFileSync(file), { level: 6 }));
+    body = gz.get(key);
+    headers['Content-Encoding'] = 'gzip';
+  } else {
+    body = readFileSync(file);
+  }
+  headers['Content-Length'] = body.length;
+  const s = sent.get(path) || { requests: 0, bytes: 0 };
+  s.requests++;
+  s.bytes += body.length;
+  sent.set(path, s);
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : body);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+if (args.includes('--serve')) {
+  // Only the server, for an outside tool (Lighthouse) to load the same pages.
+  console.log(`serving ${base}sitecrew.html and ${base}bare.html (Ctrl-C stops)`);
+  await new Promise(() => {});
+}
+
+const chromiumPath = process.env.CHROMIUM || (() => {
+  try { return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(); } catch { return '/usr/bin/chromium'; }
+})();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+
+async function open(url, throttle, ready) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  const page = await context.newPage();
+  if (throttle !== 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
+  await page.goto(url);
+  await page.waitForFunction(ready, null, { timeout: 120000 });
+  return { context, page };
+}
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const ms = (x) => x.toFixed(0).padStart(5) + ' ms';
+
+// Where the game's start went, from the page's own marks and the resource
+// timings (ms from the start of the page load).
+const timeline = () => {
+  const t = { ...window.sitecrew.times, script: window.sitecrew.started, 'first-frame': window.sitecrew.firstFrame };
+  for (const e of performance.getEntriesByType('resource')) {
+    const f = e.name.replace(/^.*\//, '').replace(/\?.*$/, '');
+    if (/^sitecrew\.(js|wasm|data)$/.test(f)) t[f + ' loaded'] = e.responseEnd;
+  }
+  const paint = performance.getEntriesByName('first-contentful-paint')[0];
+  if (paint) t['first contentful paint'] = paint.startTime;
+  return t;
+};
+
+// --- The first frame ---
+for (const throttle of [1, 4]) {
+  const game = [], bare = [], steps = [], bareContext = [];
+  for (let r = 0; r < rounds; r++) {
+    let o = await open(base + 'bare.html', throttle, () => window.bare && window.bare.firstFrame !== null);
+    bare.push(await o.page.evaluate(() => window.bare.firstFrame));
+    bareContext.push(await o.page.evaluate(() => window.bare.contextMade - window.bare.contextAsked));
+    await o.context.close();
+    o = await open(base + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+    game.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
+    steps.push(await o.page.evaluate(timeline));
+    await o.context.close();
+  }
+  const g = median(game), b = median(bare);
+  console.log(`First frame, CPU x${throttle}: game ${ms(g)}, bare WebGL2 page ${ms(b)} (${(g / b).toFixed(2)}x; medians of ${rounds}; game ${game.map((x) => x.toFixed(0)).join(' ')})`);
+  const names = [...new Set(steps.flatMap((t) => Object.keys(t)))]
+    .map((k) => [k, median(steps.map((t) => t[k]).filter((x) => x !== undefined))])
+    .sort((x, y) => x[1] - y[1]);
+  console.log('  the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
+  console.log(`  making the WebGL2 context: bare page ${median(bareContext).toFixed(0)} ms`);
+}
+
+// --- The bytes of a first visit ---
+{
+  sent = new Map();
+  const o = await open(base + 'sitecrew.html', 1, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+  await o.page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 120000 }).catch(() => {});
+  await o.page.waitForTimeout(1500);
+  await o.context.close();
+  let total = 0;
+  const twice = [];
+  for (const [path, s] of [...sent].sort()) {
+    total += s.bytes;
+    if (s.requests > 1) twice.push(`${path} x${s.requests}`);
+  }
+  const own = readdirSync(web).filter((f) => !f.endsWith('.tmp'));
+  const once = own.reduce((n, f) => n + (sent.has('/' + f) ? gzipSync(readFileSync(join(web, f)), { level: 6 }).length : 0), 0);
+  console.log(`First visit: ${(total / 1048576).toFixed(2)} MiB sent (gzip where asked), each file once would be ${(once / 1048576).toFixed(2)} MiB; ` +
+    (twice.length ? `fetched more than once: ${twice.join(', ')}` : 'every file fetched once'));
+  for (const [path, s] of [...sent].sort((a, b) => b[1].bytes - a[1].bytes)) {
+    console.log(`  ${path.padEnd(24)} ${String(s.requests).padStart(2)}x ${(s.bytes / 1024).toFixed(1).padStart(9)} KiB`);
+  }
+}
+
+// --- Frame work on a CPU slowed 6x ---
+if (!skipFrames) {
+  const all = readdirSync(join(root, 'data', 'scenes')).filter((f) => f.endsWith('.json')).map((f) => basename(f, '.json'))
+    .filter((s) => /^[A-Za-z0-9_]+$/.test(s))
+    .sort((a, b) => (a.match(/\d+/) ? Number(a.match(/\d+/)[0]) : -1) - (b.match(/\d+/) ? Number(b.match(/\d+/)[0]) : -1));
+  const scenes = opt('--scenes', null)?.split(',') || all;
+  const bound = 12;
+  console.log(`Frame work with the CPU slowed 6x: the scene's first frame (its images load), then the ${seconds} s after it:`);
+  let worst = null;
+  for (const scene of scenes) {
+    const o = await open(base + 'sitecrew.html?scene=' + scene, 6, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+    const first = await o.page.evaluate(() => window.sitecrew.frameStats(true));
+    await o.page.waitForTimeout(seconds * 1000);
+    const s = await o.page.evaluate(() => window.sitecrew.frameStats(false));
+    await o.context.close();
+    const over = s.work_max_ms > bound ? `  over ${bound} ms` : '';
+    console.log(`  ${scene.padEnd(10)} first ${first.work_max_ms.toFixed(1).padStart(6)} ms  then ${String(s.frames).padStart(4)} frames: work mean ${s.work_mean_ms.toFixed(2).padStart(6)} ms  worst ${s.work_max_ms.toFixed(2).padStart(6)} ms  interval mean ${s.interval_mean_ms.toFixed(1)} ms${over}`);
+    if (!worst || s.work_max_ms > worst.work_max_ms) worst = { scene, ...s };
+  }
+  if (worst) console.log(`  worst frame after the first: ${worst.work_max_ms.toFixed(2)} ms in ${worst.scene}`);
+}
+
+await browser.close();
+server.close();
