@@ -35,7 +35,7 @@ namespace sc {
 
 class SoundMix {
 public:
-    static constexpr float kDuckGain = 0.18f;      // about -15 dB
+    static constexpr float kDuckGain = 0.125f;     // about -18 dB
     static constexpr float kDuckAttack = 0.03f;    // seconds from full to ducked
     static constexpr float kDuckRelease = 0.3f;    // seconds from ducked back to full
     static constexpr float kVoiceGap = 0.1f;       // seconds of quiet between two voices
