@@ -14,6 +14,11 @@ namespace sc {
 
 namespace {
 
+// The boxes drawn again are made of cells this many pixels square: on
+// llvmpipe finer cells save no more, coarser ones (up to its own 64-pixel
+// tiles) draw more again than they save.
+constexpr int kCell = 8;
+
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Where the banner stands on a landscape phone: 320 x 50 points on a screen
@@ -243,23 +248,48 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     tracker_.sweep();
     if (options.show_ad_slots) draw_ad_slots(engine);
     if (const Overlay* up = engine.overlay_up()) draw_overlay(*up, sw, sh);
-    QuadBatch::Box box{0, 0, float(sw), float(sh)};
-    if (whole || batch_.changed_box(box)) {
-        // The box in the target's pixels, a pixel wider all round.
-        const float kx = float(view_.width()) / float(sw), ky = float(view_.height()) / float(sh);
-        int x0 = std::clamp(int(std::floor(box.x0 * kx)) - 1, 0, view_.width());
-        int x1 = std::clamp(int(std::ceil(box.x1 * kx)) + 1, 0, view_.width());
-        int y0 = std::clamp(int(std::floor(box.y0 * ky)) - 1, 0, view_.height());
-        int y1 = std::clamp(int(std::ceil(box.y1 * ky)) + 1, 0, view_.height());
-        if (whole) x0 = y0 = 0, x1 = view_.width(), y1 = view_.height();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(view_.x() + x0, view_.gl_y() + y0, x1 - x0, y1 - y0);
-        glClearColor(bg.r, bg.g, bg.b, 1);
+    const float kx = float(view_.width()) / float(sw), ky = float(view_.height()) / float(sh);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glEnable(GL_SCISSOR_TEST);
+    if (whole) {
+        glScissor(view_.x(), view_.gl_y(), view_.width(), view_.height());
         glClear(GL_COLOR_BUFFER_BIT);
         batch_.flush();
-        glDisable(GL_SCISSOR_TEST);
-        stats_.redrawn = float(x1 - x0) * float(y1 - y0) / (float(target_w) * float(target_h));
+        stats_.redrawn = float(view_.width()) * float(view_.height()) / (float(target_w) * float(target_h));
+    } else {
+        // Each changed quad in the view's pixels, a pixel wider all round,
+        // gathered into a few boxes; each box cleared and drawn again with
+        // every quad that could reach into it.
+        batch_.changed_quads(changed_);
+        const float vw = float(view_.width()), vh = float(view_.height());
+        const int vx = view_.x(), vy = view_.gl_y();
+        dirty_.reset(target_w, target_h, kCell);
+        for (const QuadBatch::Box& q : changed_)
+            dirty_.mark(vx + int(std::floor(std::clamp(q.x0 * kx, -2.0f, vw))) - 1,
+                        vy + int(std::floor(std::clamp(q.y0 * ky, -2.0f, vh))) - 1,
+                        vx + int(std::ceil(std::clamp(q.x1 * kx, 0.0f, vw + 2))) + 1,
+                        vy + int(std::ceil(std::clamp(q.y1 * ky, 0.0f, vh + 2))) + 1);
+        // The boxes cut to the view (the bars stay as they are), in the
+        // view's pixels.
+        boxes_.clear();
+        redraw_.clear();
+        float area = 0;
+        for (const DirtyBoxes::Box& t : dirty_.boxes()) {
+            DirtyBoxes::Box b{std::max(t.x0 - vx, 0), std::max(t.y0 - vy, 0), std::min(t.x1 - vx, view_.width()),
+                              std::min(t.y1 - vy, view_.height())};
+            if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+            boxes_.push_back(b);
+            redraw_.push_back({float(b.x0 - 1) / kx, float(b.y0 - 1) / ky, float(b.x1 + 1) / kx, float(b.y1 + 1) / ky});
+            area += float(b.area());
+        }
+        batch_.flush_within(redraw_, [&](size_t i) {
+            const DirtyBoxes::Box& b = boxes_[i];
+            glScissor(vx + b.x0, vy + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        });
+        stats_.redrawn = area / (float(target_w) * float(target_h));
     }
+    glDisable(GL_SCISSOR_TEST);
     stats_.draw_calls = batch_.draw_calls();
     if (keep) {
         batch_.keep_for_next();

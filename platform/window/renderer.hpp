@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/dirty_boxes.hpp"
 #include "platform/window/draw_list.hpp"
 #include "platform/window/gl_texture_loader.hpp"
 #include "platform/window/image.hpp"
@@ -180,6 +181,9 @@ private:
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
     bool software_ = false;               // GL_RENDERER names a software rasteriser
+    std::vector<QuadBatch::Box> changed_, redraw_;
+    DirtyBoxes dirty_;
+    std::vector<DirtyBoxes::Box> boxes_;
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);
