@@ -215,8 +215,10 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         if (const Camera* c = cam->get<Camera>()) bg = c->background.clamped();
     const int view[4] = {view_.x(), view_.gl_y(), view_.width(), view_.height()};
     // Anything drawn outside the quads (the bars, the background colour) or
-    // any texture that may now stand for another image: all of it again.
-    const bool whole = !kept_valid_ || textures_.changes() != kept_textures_ || !(bg == kept_bg_) ||
+    // any texture that may now stand for another image (after a release):
+    // all of it again. A texture newly loaded changes the quads that show
+    // it, and only those.
+    const bool whole = !kept_valid_ || textures_.releases() != kept_textures_ || !(bg == kept_bg_) ||
                        !std::equal(view, view + 4, kept_view_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target_w, target_h);
@@ -294,7 +296,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     if (keep) {
         batch_.keep_for_next();
         kept_valid_ = true;
-        kept_textures_ = textures_.changes();
+        kept_textures_ = textures_.releases();
         kept_bg_ = bg;
         std::copy(view, view + 4, kept_view_);
         copy_kept(target_w, target_h, GLuint(target_fb));

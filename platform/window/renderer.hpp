@@ -177,7 +177,7 @@ private:
     unsigned kept_fb_ = 0, kept_tex_ = 0;
     int kept_w_ = 0, kept_h_ = 0;
     bool kept_valid_ = false;             // the kept frame and the batch's kept quads agree
-    uint64_t kept_textures_ = 0;          // the texture cache's changes when it was drawn
+    uint64_t kept_textures_ = 0;          // the texture cache's releases when it was drawn
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
     bool software_ = false;               // GL_RENDERER names a software rasteriser
