@@ -264,7 +264,7 @@ bool reaches(const QuadBatch::Box& q, const QuadBatch::Box& b) {
 
 }  // namespace
 
-void QuadBatch::changed_quads(std::vector<Box>& boxes) const {
+void QuadBatch::changed_quads(std::vector<Changed>& boxes) const {
     boxes.clear();
     quad_keys(keys_);
     const size_t n = keys_.size(), m = kept_keys_.size();
@@ -272,8 +272,8 @@ void QuadBatch::changed_quads(std::vector<Box>& boxes) const {
         if (q < n && q < m && keys_[q] == kept_keys_[q] &&
             std::memcmp(&vertices_[q * 4], &kept_vertices_[q * 4], 4 * sizeof(Vertex)) == 0)
             continue;
-        if (q < n) boxes.push_back(box_of(&vertices_[q * 4]));
-        if (q < m) boxes.push_back(box_of(&kept_vertices_[q * 4]));
+        if (q < n) boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)});
+        if (q < m) boxes.push_back({box_of(&kept_vertices_[q * 4]), uint32_t(q)});
     }
 }
 
@@ -347,16 +347,17 @@ void QuadBatch::draw_runs(const std::vector<Draw>& draws, size_t begin, size_t e
     }
 }
 
-void QuadBatch::flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box) {
+void QuadBatch::flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box,
+                             size_t first_quad, size_t end_quad) {
     if (!ok() || vertices_.empty()) {
         for (size_t b = 0; b < boxes.size(); ++b) start_box(b);
         return;
     }
     // Each box's quads, run by run; a run with none in the box is left out,
     // and the runs on either side of it join when they draw alike.
-    const size_t n = quad_count();
+    const size_t n = std::min(quad_count(), end_quad);
     quad_boxes_.resize(n);
-    for (size_t q = 0; q < n; ++q) quad_boxes_[q] = box_of(&vertices_[q * 4]);
+    for (size_t q = first_quad; q < n; ++q) quad_boxes_[q] = box_of(&vertices_[q * 4]);
     box_indices_.clear();
     box_draws_.clear();
     box_ends_.clear();
@@ -365,7 +366,7 @@ void QuadBatch::flush_within(const std::vector<Box>& boxes, const std::function<
         for (size_t ri = 0; ri < runs_.size(); ++ri) {
             const Run& r = runs_[ri];
             const size_t first = box_indices_.size();
-            for (uint32_t q = r.first; q < r.first + r.count && q < n; ++q) {
+            for (uint32_t q = uint32_t(std::max<size_t>(r.first, first_quad)); q < r.first + r.count && q < n; ++q) {
                 if (!reaches(quad_boxes_[q], box)) continue;
                 const uint32_t v = q * 4;
                 box_indices_.insert(box_indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});

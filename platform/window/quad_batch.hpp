@@ -80,15 +80,21 @@ public:
     // in the order by the last keep_for_next (corners, texture coordinates,
     // colour, style, texture, blending), and around the kept one it
     // replaces; a quad only in one of the two frames counts as well.
-    void changed_quads(std::vector<Box>& boxes) const;
+    struct Changed {
+        Box box;
+        uint32_t quad;   // its place in the order
+    };
+    void changed_quads(std::vector<Changed>& changed) const;
     // Keeps this frame's quads for the next changed_quads.
     void keep_for_next();
     // Uploads everything added since begin() once and draws, for each box in
-    // turn, the quads that reach into it, in their order: what the bound
-    // framebuffer shows inside each box is then as flush() would leave it,
-    // given a scissor to the box and a cleared background (`start_box`, called
-    // with the box's index before its quads are drawn).
-    void flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box);
+    // turn, the quads of [first, end) in the order that reach into it: what
+    // the bound framebuffer shows inside each box is then as flush() would
+    // leave it, given a scissor to the box and a cleared background
+    // (`start_box`, called with the box's index before its quads are drawn)
+    // or, from `first` on, what the quads before `first` left there.
+    void flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box, size_t first = 0,
+                      size_t end = SIZE_MAX);
 
     size_t quad_count() const { return vertices_.size() / 4; }
     size_t draw_calls() const { return draw_calls_; }
