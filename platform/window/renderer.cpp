@@ -18,6 +18,9 @@ namespace {
 // llvmpipe finer cells save no more, coarser ones (up to its own 64-pixel
 // tiles) draw more again than they save.
 constexpr int kCell = 8;
+// Frames in a row that a later split must have done for before the still
+// frame is drawn again with it.
+constexpr int kSplitPatience = 10;
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -368,10 +371,24 @@ void Renderer::redraw_changed(int target_w, int target_h) {
     // What stands still behind what moves is kept apart, in the still frame:
     // the quads before the split, drawn once and then again only where they
     // change. While most of the screen changes (the camera moves), it goes.
+    // A split chosen while things came in may keep back too little once they
+    // have settled: when a later one would have done for a while, it moves.
     bool fresh = false;
     if (still_valid_ && changed_area(still_split_) > view_area / 2) still_valid_ = false;
+    uint32_t split = choose_split();
+    if (still_valid_) {
+        if (split > still_split_) {
+            later_split_ = later_frames_++ ? std::min(later_split_, split) : split;
+        } else {
+            later_frames_ = 0;
+        }
+        if (later_frames_ >= kSplitPatience) {
+            still_valid_ = false;
+            split = later_split_;
+        }
+    }
+    if (!still_valid_) later_frames_ = 0;
     if (!still_valid_ && changed_area(UINT32_MAX) < view_area / 2) {
-        const uint32_t split = choose_split();
         if (split > 0 && bind_still()) {
             still_split_ = split;
             still_valid_ = fresh = true;

@@ -197,6 +197,8 @@ private:
     unsigned still_fb_ = 0, still_tex_ = 0;
     uint32_t still_split_ = 0;
     bool still_valid_ = false;
+    uint32_t later_split_ = 0;   // the earliest of the later splits of the frames just before
+    int later_frames_ = 0;
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);
