@@ -48,22 +48,33 @@ Renderer::Renderer(std::string asset_dir, Warn warn)
 
 Renderer::~Renderer() { drop_kept(); }
 
+namespace {
+
+// A w x h RGBA8 texture and a framebuffer drawing into it, bound; false (and
+// nothing made) when the driver cannot draw into it.
+bool make_frame(unsigned& fb, unsigned& tex, int w, int h) {
+    glGenFramebuffers(1, &fb);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteTextures(1, &tex);
+    glDeleteFramebuffers(1, &fb);
+    tex = fb = 0;
+    return false;
+}
+
+}  // namespace
+
 bool Renderer::bind_kept(int w, int h) {
     if (w <= 0 || h <= 0) return false;
     if (!kept_fb_ || w != kept_w_ || h != kept_h_) {
         drop_kept();
-        glGenFramebuffers(1, &kept_fb_);
-        glGenTextures(1, &kept_tex_);
-        glBindTexture(GL_TEXTURE_2D, kept_tex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept_tex_, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            drop_kept();
-            return false;
-        }
+        if (!make_frame(kept_fb_, kept_tex_, w, h)) return false;
         kept_w_ = w;
         kept_h_ = h;
     }
@@ -79,22 +90,9 @@ void Renderer::copy_kept(int w, int h, unsigned target_fb) {
 }
 
 bool Renderer::bind_still() {
-    if (!still_fb_) {
-        glGenFramebuffers(1, &still_fb_);
-        glGenTextures(1, &still_tex_);
-        glBindTexture(GL_TEXTURE_2D, still_tex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kept_w_, kept_h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_tex_, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteTextures(1, &still_tex_);
-            glDeleteFramebuffers(1, &still_fb_);
-            still_tex_ = still_fb_ = 0;
-            glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
-            return false;
-        }
+    if (!still_fb_ && !make_frame(still_fb_, still_tex_, kept_w_, kept_h_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
+        return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
     return true;

@@ -51,6 +51,37 @@ protected:
         ASSERT_EQ(shot.width, 1280);
         ASSERT_EQ(shot.height, 720);
     }
+    // A second capture that draws all of every frame, and `capture` set to
+    // draw again only what changed.
+    std::unique_ptr<OffscreenCapture> drawing_it_all() {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.asset_dir = SC_ASSET_DIR;
+        std::string error;
+        std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
+        EXPECT_TRUE(all) << error;
+        if (all) all->render_options().redraw = RenderOptions::Redraw::Whole;
+        capture->render_options().redraw = RenderOptions::Redraw::Changed;
+        return all;
+    }
+    // Draws the frame both ways; fails at `where` unless every pixel is the
+    // same (the two pictures saved in the build folder).
+    void expect_kept_as_whole(OffscreenCapture& all, const std::string& where) {
+        capture->draw(engine);
+        shot = capture->image();
+        all.draw(engine);
+        Image whole = all.image();
+        ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
+        if (whole.rgba != shot.rgba) {
+            fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
+            fs::create_directories(out);
+            std::string error;
+            whole.save_png((out / "redraw_all.png").string(), &error);
+            shot.save_png((out / "redraw_changed.png").string(), &error);
+            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
+        }
+    }
     std::unique_ptr<OffscreenCapture> capture;
     Image shot;
 };
@@ -304,34 +335,16 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     EXPECT_GT(unblended, 0u);
 }
 
-// Drawing again only the box around what changed since the last frame, into
+// Drawing again only the boxes around what changed since the last frame, into
 // a kept frame, gives every frame exactly as drawing all of it: through
 // scenes that move, scene changes, textures loading on the way and a change
 // of screen shape; and a frame where little moves draws little again.
 TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.asset_dir = SC_ASSET_DIR;
-    std::string error;
-    std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
-    ASSERT_TRUE(all) << error;
-    all->render_options().redraw = RenderOptions::Redraw::Whole;
-    capture->render_options().redraw = RenderOptions::Redraw::Changed;
-    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
-    fs::create_directories(out);
+    std::unique_ptr<OffscreenCapture> all = drawing_it_all();
+    ASSERT_TRUE(all);
     float least = 1;
     auto compare = [&](const std::string& where) {
-        capture->draw(engine);
-        shot = capture->image();
-        all->draw(engine);
-        Image whole = all->image();
-        ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
-        if (whole.rgba != shot.rgba) {
-            whole.save_png((out / "redraw_all.png").string(), &error);
-            shot.save_png((out / "redraw_changed.png").string(), &error);
-            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
-        }
+        expect_kept_as_whole(*all, where);
         least = std::min(least, capture->renderer().stats().redrawn);
     };
     for (const char* scene : {"scene2", "mainmenu", "scene5", "scene11"}) {
@@ -374,17 +387,8 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
         bit.set_position({-8 + float(i % 8) * 2.2f, -4 + float(i / 8) * 2.0f, 0});
         bit.set_active(false);
     }
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.asset_dir = SC_ASSET_DIR;
-    std::string error;
-    std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
-    ASSERT_TRUE(all) << error;
-    all->render_options().redraw = RenderOptions::Redraw::Whole;
-    capture->render_options().redraw = RenderOptions::Redraw::Changed;
-    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
-    fs::create_directories(out);
+    std::unique_ptr<OffscreenCapture> all = drawing_it_all();
+    ASSERT_TRUE(all);
     auto obj = [&](const std::string& name) -> GameObject& { return *engine.find(name); };
     auto move_by = [&](const std::string& name, float dx, float dy) {
         Vec3 p = obj(name).position();
@@ -422,17 +426,7 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
         for (int i = 0; i < 24; ++i) {
             p.frame(i);
             engine.step(test::kFrame);
-            capture->draw(engine);
-            shot = capture->image();
-            all->draw(engine);
-            Image whole = all->image();
-            ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << p.name;
-            if (whole.rgba != shot.rgba) {
-                whole.save_png((out / "boxes_all.png").string(), &error);
-                shot.save_png((out / "boxes_changed.png").string(), &error);
-                FAIL() << p.name << ", frame " << i << ": the kept frame differs from drawing it all; pictures in "
-                       << out;
-            }
+            ASSERT_NO_FATAL_FAILURE(expect_kept_as_whole(*all, std::string(p.name) + ", frame " + std::to_string(i)));
             if (i > 0) most = std::max(most, capture->renderer().stats().redrawn);
         }
         EXPECT_LE(most, p.most_redrawn) << p.name;
