@@ -386,6 +386,7 @@ void Renderer::redraw_changed(int target_w, int target_h) {
         }
     }
     if (!still_valid_) later_frames_ = 0;
+    float area = 0;
     if (!still_valid_ && changed_area(UINT32_MAX) < view_area / 2) {
         if (split > 0 && bind_still()) {
             still_split_ = split;
@@ -393,9 +394,9 @@ void Renderer::redraw_changed(int target_w, int target_h) {
             glScissor(vx, vy, view_.width(), view_.height());
             glClear(GL_COLOR_BUFFER_BIT);
             batch_.flush_within({{0, 0, screen_w_, screen_h_}}, [](size_t) {}, 0, split);
+            area = float(view_.width()) * float(view_.height());
         }
     }
-    float area = 0;
     if (!still_valid_) {
         // Each box cleared and drawn again with every quad that reaches into it.
         area = gather_boxes(0, UINT32_MAX, target_w, target_h);
@@ -405,7 +406,9 @@ void Renderer::redraw_changed(int target_w, int target_h) {
             glClear(GL_COLOR_BUFFER_BIT);
         });
     } else {
-        if (!fresh && (area = gather_boxes(0, still_split_, target_w, target_h)) > 0) {
+        const float behind = fresh ? 0 : gather_boxes(0, still_split_, target_w, target_h);
+        if (behind > 0) {
+            area += behind;
             glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
             batch_.flush_within(redraw_, [&](size_t i) {
                 const DirtyBoxes::Box& b = boxes_[i];
