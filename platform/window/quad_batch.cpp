@@ -158,6 +158,8 @@ QuadBatch::QuadBatch() {
 QuadBatch::~QuadBatch() {
     if (white_) glDeleteTextures(1, &white_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    for (GLuint b : box_ibo_)
+        if (b) glDeleteBuffers(1, &b);
     for (Stream& st : streams_) {
         if (st.vbo) glDeleteBuffers(1, &st.vbo);
         if (st.vao) glDeleteVertexArrays(1, &st.vao);
@@ -242,30 +244,37 @@ void QuadBatch::quad_keys(std::vector<uint64_t>& keys) const {
             keys[q] = uint64_t(r.texture) << 1 | uint64_t(r.opaque);
 }
 
-bool QuadBatch::changed_box(Box& box) const {
+namespace {
+
+template <class V>
+QuadBatch::Box box_of(const V* v) {
+    QuadBatch::Box b{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int k = 1; k < 4; ++k) {
+        b.x0 = std::min(b.x0, v[k].x);
+        b.y0 = std::min(b.y0, v[k].y);
+        b.x1 = std::max(b.x1, v[k].x);
+        b.y1 = std::max(b.y1, v[k].y);
+    }
+    return b;
+}
+
+bool reaches(const QuadBatch::Box& q, const QuadBatch::Box& b) {
+    return q.x0 <= b.x1 && b.x0 <= q.x1 && q.y0 <= b.y1 && b.y0 <= q.y1;
+}
+
+}  // namespace
+
+void QuadBatch::changed_quads(std::vector<Changed>& boxes) const {
+    boxes.clear();
     quad_keys(keys_);
     const size_t n = keys_.size(), m = kept_keys_.size();
-    bool any = false;
-    Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-          std::numeric_limits<float>::lowest()};
-    auto take = [&](const Vertex* v) {
-        for (int k = 0; k < 4; ++k) {
-            b.x0 = std::min(b.x0, v[k].x);
-            b.y0 = std::min(b.y0, v[k].y);
-            b.x1 = std::max(b.x1, v[k].x);
-            b.y1 = std::max(b.y1, v[k].y);
-        }
-        any = true;
-    };
     for (size_t q = 0; q < std::max(n, m); ++q) {
         if (q < n && q < m && keys_[q] == kept_keys_[q] &&
             std::memcmp(&vertices_[q * 4], &kept_vertices_[q * 4], 4 * sizeof(Vertex)) == 0)
             continue;
-        if (q < n) take(&vertices_[q * 4]);
-        if (q < m) take(&kept_vertices_[q * 4]);
+        if (q < n) boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)});
+        if (q < m) boxes.push_back({box_of(&kept_vertices_[q * 4]), uint32_t(q)});
     }
-    if (any) box = b;
-    return any;
 }
 
 void QuadBatch::keep_for_next() {
@@ -285,8 +294,7 @@ void QuadBatch::upload(Stream& st) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
 }
 
-void QuadBatch::flush() {
-    if (!ok() || vertices_.empty()) return;
+void QuadBatch::set_state() {
     glUseProgram(program_);
     glUniform2f(u_screen_, screen_w_, screen_h_);
     glUniform1f(u_px_, output_px_);
@@ -296,10 +304,15 @@ void QuadBatch::flush() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
 
+void QuadBatch::flush() {
+    if (!ok() || vertices_.empty()) return;
+    set_state();
     Stream& st = streams_[next_stream_];
     next_stream_ = (next_stream_ + 1) % kStreams;
     glBindVertexArray(st.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     ensure_indices(quad_count());
     upload(st);
     bool blending = true;
@@ -313,6 +326,86 @@ void QuadBatch::flush() {
         glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
         ++draw_calls_;
+    }
+    if (!blending) glEnable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void QuadBatch::draw_runs(const std::vector<Draw>& draws, size_t begin, size_t end, bool& blending) {
+    for (size_t i = begin; i < end; ++i) {
+        const Draw& d = draws[i];
+        const Run& r = runs_[d.run];
+        if (r.opaque == blending) {
+            blending = !r.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+        glDrawElements(GL_TRIANGLES, GLsizei(d.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(d.first * sizeof(uint32_t)));
+        ++draw_calls_;
+    }
+}
+
+void QuadBatch::flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box,
+                             size_t first_quad, size_t end_quad) {
+    if (!ok() || vertices_.empty()) {
+        for (size_t b = 0; b < boxes.size(); ++b) start_box(b);
+        return;
+    }
+    // Each box's quads, run by run; a run with none in the box is left out,
+    // and the runs on either side of it join when they draw alike.
+    const size_t n = std::min(quad_count(), end_quad);
+    quad_boxes_.resize(n);
+    for (size_t q = first_quad; q < n; ++q) quad_boxes_[q] = box_of(&vertices_[q * 4]);
+    box_indices_.clear();
+    box_draws_.clear();
+    box_ends_.clear();
+    for (const Box& box : boxes) {
+        const size_t box_first = box_draws_.size();
+        for (size_t ri = 0; ri < runs_.size(); ++ri) {
+            const Run& r = runs_[ri];
+            const size_t first = box_indices_.size();
+            for (uint32_t q = uint32_t(std::max<size_t>(r.first, first_quad)); q < r.first + r.count && q < n; ++q) {
+                if (!reaches(quad_boxes_[q], box)) continue;
+                const uint32_t v = q * 4;
+                box_indices_.insert(box_indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            }
+            const size_t count = box_indices_.size() - first;
+            if (count == 0) continue;
+            if (box_draws_.size() > box_first) {
+                Draw& last = box_draws_.back();
+                const Run& lr = runs_[last.run];
+                if (lr.opaque == r.opaque && lr.texture == r.texture && last.first + last.count == first) {
+                    last.count += count;
+                    continue;
+                }
+            }
+            box_draws_.push_back({ri, first, count});
+        }
+        box_ends_.push_back(box_draws_.size());
+    }
+
+    set_state();
+    const size_t s = next_stream_;
+    Stream& st = streams_[s];
+    next_stream_ = (next_stream_ + 1) % kStreams;
+    glBindVertexArray(st.vao);
+    upload(st);
+    if (!box_ibo_[s]) glGenBuffers(1, &box_ibo_[s]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, box_ibo_[s]);
+    const size_t bytes = box_indices_.size() * sizeof(uint32_t);
+    if (bytes > box_ibo_bytes_[s]) {
+        size_t cap = std::max<size_t>(16 * 1024, box_ibo_bytes_[s]);
+        while (cap < bytes) cap *= 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cap), nullptr, GL_DYNAMIC_DRAW);
+        box_ibo_bytes_[s] = cap;
+    }
+    if (bytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(bytes), box_indices_.data());
+    bool blending = true;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        start_box(b);
+        draw_runs(box_draws_, b ? box_ends_[b - 1] : 0, box_ends_[b], blending);
     }
     if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);

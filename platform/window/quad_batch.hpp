@@ -13,6 +13,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,25 @@ public:
     struct Box {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
-    // The box around every quad that differs from the ones kept by the last
-    // keep_for_next, in its place in the order (corners, texture
-    // coordinates, colour, style, texture, blending); false when none does.
-    bool changed_box(Box& box) const;
-    // Keeps this frame's quads for the next changed_box.
+    // The box around each quad that differs from the one kept in its place
+    // in the order by the last keep_for_next (corners, texture coordinates,
+    // colour, style, texture, blending), and around the kept one it
+    // replaces; a quad only in one of the two frames counts as well.
+    struct Changed {
+        Box box;
+        uint32_t quad;   // its place in the order
+    };
+    void changed_quads(std::vector<Changed>& changed) const;
+    // Keeps this frame's quads for the next changed_quads.
     void keep_for_next();
+    // Uploads everything added since begin() once and draws, for each box in
+    // turn, the quads of [first, end) in the order that reach into it: what
+    // the bound framebuffer shows inside each box is then as flush() would
+    // leave it, given a scissor to the box and a cleared background
+    // (`start_box`, called with the box's index before its quads are drawn)
+    // or, from `first` on, what the quads before `first` left there.
+    void flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box, size_t first = 0,
+                      size_t end = SIZE_MAX);
 
     size_t quad_count() const { return vertices_.size() / 4; }
     size_t draw_calls() const { return draw_calls_; }
@@ -118,6 +132,22 @@ private:
     Stream streams_[kStreams];
     size_t next_stream_ = 0;
     void upload(Stream& s);
+    // Blending, program and uniforms for drawing the batch.
+    void set_state();
+    // Binds each run's texture and blending and draws its indices
+    // [first, first + count) of the bound element buffer.
+    struct Draw {
+        size_t run;
+        size_t first, count;   // in indices
+    };
+    void draw_runs(const std::vector<Draw>& draws, size_t begin, size_t end, bool& blending);
+    // flush_within's element buffers, in turn like the vertex streams.
+    GLuint box_ibo_[kStreams] = {};
+    size_t box_ibo_bytes_[kStreams] = {};
+    std::vector<uint32_t> box_indices_;
+    std::vector<Draw> box_draws_;
+    std::vector<size_t> box_ends_;   // box_draws_ up to box_ends_[b] are box b's
+    std::vector<Box> quad_boxes_;
 
     GLuint program_ = 0;
     GLuint ibo_ = 0;

@@ -14,6 +14,14 @@ namespace sc {
 
 namespace {
 
+// The boxes drawn again are made of cells this many pixels square: on
+// llvmpipe finer cells save no more, coarser ones (up to its own 64-pixel
+// tiles) draw more again than they save.
+constexpr int kCell = 8;
+// Frames in a row that a later split must have done for before the still
+// frame is drawn again with it.
+constexpr int kSplitPatience = 10;
+
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Where the banner stands on a landscape phone: 320 x 50 points on a screen
@@ -40,22 +48,33 @@ Renderer::Renderer(std::string asset_dir, Warn warn)
 
 Renderer::~Renderer() { drop_kept(); }
 
+namespace {
+
+// A w x h RGBA8 texture and a framebuffer drawing into it, bound; false (and
+// nothing made) when the driver cannot draw into it.
+bool make_frame(unsigned& fb, unsigned& tex, int w, int h) {
+    glGenFramebuffers(1, &fb);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteTextures(1, &tex);
+    glDeleteFramebuffers(1, &fb);
+    tex = fb = 0;
+    return false;
+}
+
+}  // namespace
+
 bool Renderer::bind_kept(int w, int h) {
     if (w <= 0 || h <= 0) return false;
     if (!kept_fb_ || w != kept_w_ || h != kept_h_) {
         drop_kept();
-        glGenFramebuffers(1, &kept_fb_);
-        glGenTextures(1, &kept_tex_);
-        glBindTexture(GL_TEXTURE_2D, kept_tex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept_tex_, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            drop_kept();
-            return false;
-        }
+        if (!make_frame(kept_fb_, kept_tex_, w, h)) return false;
         kept_w_ = w;
         kept_h_ = h;
     }
@@ -70,9 +89,22 @@ void Renderer::copy_kept(int w, int h, unsigned target_fb) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_fb);
 }
 
+bool Renderer::bind_still() {
+    if (!still_fb_ && !make_frame(still_fb_, still_tex_, kept_w_, kept_h_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
+    return true;
+}
+
 void Renderer::drop_kept() {
     if (kept_tex_) glDeleteTextures(1, &kept_tex_);
     if (kept_fb_) glDeleteFramebuffers(1, &kept_fb_);
+    if (still_tex_) glDeleteTextures(1, &still_tex_);
+    if (still_fb_) glDeleteFramebuffers(1, &still_fb_);
+    still_tex_ = still_fb_ = 0;
+    still_valid_ = false;
     kept_tex_ = kept_fb_ = 0;
     kept_w_ = kept_h_ = 0;
     kept_valid_ = false;
@@ -211,8 +243,10 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         if (const Camera* c = cam->get<Camera>()) bg = c->background.clamped();
     const int view[4] = {view_.x(), view_.gl_y(), view_.width(), view_.height()};
     // Anything drawn outside the quads (the bars, the background colour) or
-    // any texture that may now stand for another image: all of it again.
-    const bool whole = !kept_valid_ || textures_.changes() != kept_textures_ || !(bg == kept_bg_) ||
+    // any texture that may now stand for another image (after a release):
+    // all of it again. A texture newly loaded changes the quads that show
+    // it, and only those.
+    const bool whole = !kept_valid_ || textures_.releases() != kept_textures_ || !(bg == kept_bg_) ||
                        !std::equal(view, view + 4, kept_view_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target_w, target_h);
@@ -245,33 +279,159 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     if (options.fade_in) draw_fade(engine, sw, sh);
     if (options.show_ad_slots) draw_ad_slots(engine);
     if (const Overlay* up = engine.overlay_up()) draw_overlay(*up, sw, sh);
-    QuadBatch::Box box{0, 0, float(sw), float(sh)};
-    if (whole || batch_.changed_box(box)) {
-        // The box in the target's pixels, a pixel wider all round.
-        const float kx = float(view_.width()) / float(sw), ky = float(view_.height()) / float(sh);
-        int x0 = std::clamp(int(std::floor(box.x0 * kx)) - 1, 0, view_.width());
-        int x1 = std::clamp(int(std::ceil(box.x1 * kx)) + 1, 0, view_.width());
-        int y0 = std::clamp(int(std::floor(box.y0 * ky)) - 1, 0, view_.height());
-        int y1 = std::clamp(int(std::ceil(box.y1 * ky)) + 1, 0, view_.height());
-        if (whole) x0 = y0 = 0, x1 = view_.width(), y1 = view_.height();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(view_.x() + x0, view_.gl_y() + y0, x1 - x0, y1 - y0);
-        glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glEnable(GL_SCISSOR_TEST);
+    if (whole) {
+        glScissor(view_.x(), view_.gl_y(), view_.width(), view_.height());
         glClear(GL_COLOR_BUFFER_BIT);
         batch_.flush();
-        glDisable(GL_SCISSOR_TEST);
-        stats_.redrawn = float(x1 - x0) * float(y1 - y0) / (float(target_w) * float(target_h));
+        stats_.redrawn = float(view_.width()) * float(view_.height()) / (float(target_w) * float(target_h));
+        still_valid_ = false;
+    } else {
+        redraw_changed(target_w, target_h);
     }
+    glDisable(GL_SCISSOR_TEST);
     stats_.draw_calls = batch_.draw_calls();
     if (keep) {
         batch_.keep_for_next();
         kept_valid_ = true;
-        kept_textures_ = textures_.changes();
+        kept_textures_ = textures_.releases();
         kept_bg_ = bg;
         std::copy(view, view + 4, kept_view_);
         copy_kept(target_w, target_h, GLuint(target_fb));
     }
     if (!first_of_scene) load_one_pending();
+}
+
+float Renderer::gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h) {
+    const float kx = float(view_.width()) / screen_w_, ky = float(view_.height()) / screen_h_;
+    const float vw = float(view_.width()), vh = float(view_.height());
+    const int vx = view_.x(), vy = view_.gl_y();
+    dirty_.reset(target_w, target_h, kCell);
+    // Each changed quad in the view's pixels, a pixel wider all round.
+    for (const QuadBatch::Changed& c : changed_) {
+        if (c.quad < first || c.quad >= end) continue;
+        const QuadBatch::Box& q = c.box;
+        dirty_.mark(vx + int(std::floor(std::clamp(q.x0 * kx, -2.0f, vw))) - 1,
+                    vy + int(std::floor(std::clamp(q.y0 * ky, -2.0f, vh))) - 1,
+                    vx + int(std::ceil(std::clamp(q.x1 * kx, 0.0f, vw + 2))) + 1,
+                    vy + int(std::ceil(std::clamp(q.y1 * ky, 0.0f, vh + 2))) + 1);
+    }
+    // The boxes cut to the view (the bars stay as they are), in the view's
+    // pixels, and in the batch's a pixel wider: every quad that could reach
+    // into a box reaches into that.
+    boxes_.clear();
+    redraw_.clear();
+    float area = 0;
+    for (const DirtyBoxes::Box& t : dirty_.boxes()) {
+        DirtyBoxes::Box b{std::max(t.x0 - vx, 0), std::max(t.y0 - vy, 0), std::min(t.x1 - vx, view_.width()),
+                          std::min(t.y1 - vy, view_.height())};
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        boxes_.push_back(b);
+        redraw_.push_back({float(b.x0 - 1) / kx, float(b.y0 - 1) / ky, float(b.x1 + 1) / kx, float(b.y1 + 1) / ky});
+        area += float(b.area());
+    }
+    return area;
+}
+
+uint32_t Renderer::choose_split() const {
+    // The latest place in the order with at most a quarter of the changed
+    // pixels before it: the sky, hills and houses behind what moves, but
+    // not, say, the sun that pulses in it.
+    std::vector<std::pair<uint32_t, float>> by_place;
+    by_place.reserve(changed_.size());
+    float total = 0;
+    for (const QuadBatch::Changed& c : changed_) {
+        float a = (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+        by_place.push_back({c.quad, a});
+        total += a;
+    }
+    std::sort(by_place.begin(), by_place.end());
+    uint32_t split = 0;
+    float before = 0;
+    for (const auto& [quad, a] : by_place) {
+        if (before > total / 4) break;
+        split = quad;
+        before += a;
+    }
+    return split;
+}
+
+void Renderer::redraw_changed(int target_w, int target_h) {
+    batch_.changed_quads(changed_);
+    if (changed_.empty()) return;
+    const int vx = view_.x(), vy = view_.gl_y();
+    const float view_area = screen_w_ * screen_h_;
+    auto changed_area = [&](uint32_t end) {
+        float a = 0;
+        for (const QuadBatch::Changed& c : changed_)
+            if (c.quad < end) a += (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+        return a;
+    };
+    // What stands still behind what moves is kept apart, in the still frame:
+    // the quads before the split, drawn once and then again only where they
+    // change. While most of the screen changes (the camera moves), it goes.
+    // A split chosen while things came in may keep back too little once they
+    // have settled: when a later one would have done for a while, it moves.
+    bool fresh = false;
+    if (still_valid_ && changed_area(still_split_) > view_area / 2) still_valid_ = false;
+    uint32_t split = choose_split();
+    if (still_valid_) {
+        if (split > still_split_) {
+            later_split_ = later_frames_++ ? std::min(later_split_, split) : split;
+        } else {
+            later_frames_ = 0;
+        }
+        if (later_frames_ >= kSplitPatience) {
+            still_valid_ = false;
+            split = later_split_;
+        }
+    }
+    if (!still_valid_) later_frames_ = 0;
+    float area = 0;
+    if (!still_valid_ && changed_area(UINT32_MAX) < view_area / 2) {
+        if (split > 0 && bind_still()) {
+            still_split_ = split;
+            still_valid_ = fresh = true;
+            glScissor(vx, vy, view_.width(), view_.height());
+            glClear(GL_COLOR_BUFFER_BIT);
+            batch_.flush_within({{0, 0, screen_w_, screen_h_}}, [](size_t) {}, 0, split);
+            area = float(view_.width()) * float(view_.height());
+        }
+    }
+    if (!still_valid_) {
+        // Each box cleared and drawn again with every quad that reaches into it.
+        area = gather_boxes(0, UINT32_MAX, target_w, target_h);
+        batch_.flush_within(redraw_, [&](size_t i) {
+            const DirtyBoxes::Box& b = boxes_[i];
+            glScissor(vx + b.x0, vy + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        });
+    } else {
+        const float behind = fresh ? 0 : gather_boxes(0, still_split_, target_w, target_h);
+        if (behind > 0) {
+            area += behind;
+            glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
+            batch_.flush_within(redraw_, [&](size_t i) {
+                const DirtyBoxes::Box& b = boxes_[i];
+                glScissor(vx + b.x0, vy + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }, 0, still_split_);
+        }
+        // Each box copied from the still frame, and the quads from the split
+        // on drawn over it.
+        area += gather_boxes(0, UINT32_MAX, target_w, target_h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fb_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_fb_);
+        batch_.flush_within(redraw_, [&](size_t i) {
+            const DirtyBoxes::Box& b = boxes_[i];
+            const int x0 = vx + b.x0, y0 = vy + b.y0, x1 = vx + b.x1, y1 = vy + b.y1;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }, still_split_);
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
+    }
+    stats_.redrawn = area / (float(target_w) * float(target_h));
 }
 
 void Renderer::load_one_pending() {

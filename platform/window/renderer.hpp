@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/dirty_boxes.hpp"
 #include "platform/window/draw_list.hpp"
 #include "platform/window/gl_texture_loader.hpp"
 #include "platform/window/image.hpp"
@@ -189,10 +190,28 @@ private:
     unsigned kept_fb_ = 0, kept_tex_ = 0;
     int kept_w_ = 0, kept_h_ = 0;
     bool kept_valid_ = false;             // the kept frame and the batch's kept quads agree
-    uint64_t kept_textures_ = 0;          // the texture cache's changes when it was drawn
+    uint64_t kept_textures_ = 0;          // the texture cache's releases when it was drawn
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
     bool software_ = false;               // GL_RENDERER names a software rasteriser
+    // Draws again, into the kept frame, only what changed since it was drawn.
+    void redraw_changed(int target_w, int target_h);
+    // Gathers the changed quads of [first, end) into boxes_ (the view's
+    // pixels) and redraw_ (the batch's); returns their pixels.
+    float gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h);
+    uint32_t choose_split() const;
+    std::vector<QuadBatch::Changed> changed_;
+    std::vector<QuadBatch::Box> redraw_;
+    DirtyBoxes dirty_;
+    std::vector<DirtyBoxes::Box> boxes_;
+    // The still frame: the kept frame as the quads before still_split_ left
+    // it, the same size.
+    bool bind_still();
+    unsigned still_fb_ = 0, still_tex_ = 0;
+    uint32_t still_split_ = 0;
+    bool still_valid_ = false;
+    uint32_t later_split_ = 0;   // the earliest of the later splits of the frames just before
+    int later_frames_ = 0;
 
     Engine* watched_ = nullptr;
     std::shared_ptr<bool> scene_changed_ = std::make_shared<bool>(true);

@@ -64,6 +64,7 @@ void TextureCache::release_except(const std::set<std::string>& names) {
         if (it->second.id) loader_.release(it->second);
         it = textures_.erase(it);
         ++changes_;
+        ++releases_;
     }
 }
 
@@ -72,6 +73,7 @@ void TextureCache::clear() {
         if (t.id) loader_.release(t);
     textures_.clear();
     ++changes_;
+    ++releases_;
 }
 
 size_t TextureCache::loaded_count() const {

@@ -55,6 +55,9 @@ public:
     // Goes up at every load (or failed load) and release: a texture id can
     // stand for another image after a release.
     uint64_t changes() const { return changes_; }
+    // Goes up at every release only: while it stays, every id stands for
+    // the image it stood for (a load takes an id no image had).
+    uint64_t releases() const { return releases_; }
     bool is_loaded(const std::string& name) const;
 
     // The file an image name refers to; empty for a name that could reach
@@ -68,6 +71,7 @@ private:
     Warn warn_;
     std::map<std::string, Texture> textures_;   // id 0 = missing
     uint64_t changes_ = 0;
+    uint64_t releases_ = 0;
 };
 
 // True for an asset name that stays inside its folder: letters, digits,

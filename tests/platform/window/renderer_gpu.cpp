@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -50,6 +51,40 @@ protected:
         shot = capture->image();
         ASSERT_EQ(shot.width, 1280);
         ASSERT_EQ(shot.height, 720);
+    }
+    // A second capture that draws all of every frame, and `capture` set to
+    // draw again only what changed.
+    std::unique_ptr<OffscreenCapture> drawing_it_all() {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.asset_dir = SC_ASSET_DIR;
+        std::string error;
+        std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
+        EXPECT_TRUE(all) << error;
+        if (all) {
+            all->render_options().redraw = RenderOptions::Redraw::Whole;
+            all->render_options().fade_in = capture->render_options().fade_in;
+        }
+        capture->render_options().redraw = RenderOptions::Redraw::Changed;
+        return all;
+    }
+    // Draws the frame both ways; fails at `where` unless every pixel is the
+    // same (the two pictures saved in the build folder).
+    void expect_kept_as_whole(OffscreenCapture& all, const std::string& where) {
+        capture->draw(engine);
+        shot = capture->image();
+        all.draw(engine);
+        Image whole = all.image();
+        ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
+        if (whole.rgba != shot.rgba) {
+            fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
+            fs::create_directories(out);
+            std::string error;
+            whole.save_png((out / "redraw_all.png").string(), &error);
+            shot.save_png((out / "redraw_changed.png").string(), &error);
+            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
+        }
     }
     std::unique_ptr<OffscreenCapture> capture;
     Image shot;
@@ -305,35 +340,17 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     EXPECT_GT(unblended, 0u);
 }
 
-// Drawing again only the box around what changed since the last frame, into
+// Drawing again only the boxes around what changed since the last frame, into
 // a kept frame, gives every frame exactly as drawing all of it: through
 // scenes that move, scene changes, textures loading on the way and a change
 // of screen shape; and a frame where little moves draws little again.
 TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.asset_dir = SC_ASSET_DIR;
-    std::string error;
-    std::unique_ptr<OffscreenCapture> all = OffscreenCapture::create(o, &error);
-    ASSERT_TRUE(all) << error;
-    all->render_options().redraw = RenderOptions::Redraw::Whole;
-    capture->render_options().redraw = RenderOptions::Redraw::Changed;
     capture->render_options().fade_in = true;   // both draw the scenes' fades as well
-    fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
-    fs::create_directories(out);
+    std::unique_ptr<OffscreenCapture> all = drawing_it_all();
+    ASSERT_TRUE(all);
     float least = 1;
     auto compare = [&](const std::string& where) {
-        capture->draw(engine);
-        shot = capture->image();
-        all->draw(engine);
-        Image whole = all->image();
-        ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
-        if (whole.rgba != shot.rgba) {
-            whole.save_png((out / "redraw_all.png").string(), &error);
-            shot.save_png((out / "redraw_changed.png").string(), &error);
-            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
-        }
+        expect_kept_as_whole(*all, where);
         least = std::min(least, capture->renderer().stats().redrawn);
     };
     for (const char* scene : {"scene2", "mainmenu", "scene5", "scene11"}) {
@@ -352,6 +369,75 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
         }
     }
     EXPECT_LT(least, 0.5f) << "some frame drew most of itself again";
+}
+
+// Things that move apart from each other over most of the screen are drawn
+// again in boxes of their own: every frame still exactly as drawing it all,
+// for a table of moving patterns over a textured, tiled and translucent
+// stage, and where a few small things move far apart little is drawn again
+// once the still frame has settled.
+TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
+    ASSERT_TRUE(load_fixture("moving", R"({"objects": [
+      {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0.5, 0.7, 0.9, 1]}},
+      {"name": "ground", "position": [0, -4, 0], "sprite": {"image": "menu_ground_tile", "size": [30, 2], "order": -2, "tiled": true, "tile": [5.9, 2]}},
+      {"name": "house", "position": [0, 0], "sprite": {"image": "btn_play", "size": [4, 4], "order": 0}},
+      {"name": "veil", "position": [2, 1], "sprite": {"size": [6, 3], "color": [1, 1, 1, 0.4], "order": 3}},
+      {"name": "left", "position": [-8, 4], "sprite": {"image": "btn_rate", "size": [1.2, 1.2], "order": 2}},
+      {"name": "right", "position": [8, -4], "sprite": {"image": "btn_home", "size": [1.2, 1.2], "order": 2}},
+      {"name": "strip", "position": [0, 3.5], "sprite": {"image": "menu_hills_back_tile", "size": [30, 1.5], "order": 1, "tiled": true, "tile": [5.9, 1.5]}}
+    ]})"));
+    for (int i = 0; i < 40; ++i) {
+        GameObject& bit = engine.create_object("bit" + std::to_string(i));
+        bit.add<Sprite>().size = {0.3f, 0.2f};
+        bit.sprite().color = {float(i % 3) / 2, float(i % 5) / 4, 1, i % 2 ? 1.0f : 0.7f};
+        bit.sprite().order = 4;
+        bit.set_position({-8 + float(i % 8) * 2.2f, -4 + float(i / 8) * 2.0f, 0});
+        bit.set_active(false);
+    }
+    std::unique_ptr<OffscreenCapture> all = drawing_it_all();
+    ASSERT_TRUE(all);
+    auto obj = [&](const std::string& name) -> GameObject& { return *engine.find(name); };
+    auto move_by = [&](const std::string& name, float dx, float dy) {
+        Vec3 p = obj(name).position();
+        obj(name).set_position({p.x + dx, p.y + dy, p.z});
+    };
+    struct Pattern {
+        const char* name;
+        std::function<void(int)> frame;   // moves things for frame i
+        float most_redrawn;               // the largest share of a frame drawn again
+    };
+    const std::vector<Pattern> patterns = {
+        {"two far corners bob", [&](int i) {
+             move_by("left", 0, i % 2 ? 0.037f : -0.037f);
+             move_by("right", 0, i % 2 ? -0.051f : 0.051f);
+         }, 0.05f},
+        {"confetti falls everywhere", [&](int i) {
+             for (int b = 0; b < 40; ++b) {
+                 obj("bit" + std::to_string(b)).set_active(true);
+                 move_by("bit" + std::to_string(b), 0.013f * float(b % 3), -0.071f - 0.01f * float(b % 4));
+                 obj("bit" + std::to_string(b)).set_local_euler({0, 0, float(i * 7 + b * 13)});
+             }
+         }, 1},
+        {"some confetti goes, some comes", [&](int i) {
+             for (int b = 0; b < 40; ++b) obj("bit" + std::to_string(b)).set_active((b + i) % 3 != 0);
+         }, 1},
+        {"one thing crosses under the veil and out of view", [&](int) { move_by("house", 0.91f, 0.013f); }, 1},
+        {"the strip scrolls a fraction of a pixel", [&](int) { move_by("strip", 0.0137f, 0); }, 1},
+        {"a corner thing fades and grows", [&](int i) {
+             obj("left").sprite().color.a = 0.5f + 0.5f * float(i % 5) / 4;
+             obj("left").set_local_scale({1 + 0.05f * float(i % 4), 1 + 0.05f * float(i % 4), 1});
+         }, 0.05f},
+    };
+    for (const Pattern& p : patterns) {
+        float most = 0;
+        for (int i = 0; i < 24; ++i) {
+            p.frame(i);
+            engine.step(test::kFrame);
+            ASSERT_NO_FATAL_FAILURE(expect_kept_as_whole(*all, std::string(p.name) + ", frame " + std::to_string(i)));
+            if (i >= 12) most = std::max(most, capture->renderer().stats().redrawn);   // once settled
+        }
+        EXPECT_LE(most, p.most_redrawn) << p.name;
+    }
 }
 
 TEST_F(RendererTest, EveryImageTheScenesNameHasATexture) {

@@ -60,12 +60,15 @@ TEST_F(TextureCacheTest, LoadsTheScenesImagesAndReleasesThemWhenItGoes) {
     EXPECT_EQ(cache.loaded_count(), 5u);
     EXPECT_TRUE(cache.is_loaded("mixer_2"));   // animation frames too
     EXPECT_TRUE(cache.is_loaded("truck_full"));   // and the collection
+    // Loads take ids no image had; only a release lets an id stand for another.
+    EXPECT_EQ(cache.releases(), 0u);
 
     ASSERT_TRUE(load_fixture("menu", kMenu));
     cache.keep_only(scene_images(engine));
     EXPECT_EQ(cache.loaded_count(), 2u);
     EXPECT_FALSE(cache.is_loaded("mixer"));
     EXPECT_EQ(loader.live.size(), 2u) << "textures of the old scene are given back";
+    EXPECT_GT(cache.releases(), 0u);
     // "truck" stayed loaded across the change: it was read once.
     EXPECT_EQ(std::count(loader.asked.begin(), loader.asked.end(), "/assets/textures/truck.png"), 1);
 
