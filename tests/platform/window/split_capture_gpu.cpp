@@ -128,8 +128,10 @@ TEST_F(SplitWaveTest, VoiceLeftEffectRightEachAtFullLevelAndTheVoiceLogged) {
 TEST_F(SplitWaveTest, UnsetBothPlayInTheMiddle) {
     StereoCapture c = play_both();
     ASSERT_GT(c.left.size(), 10000u);
-    // In phase, in the middle: each side 4.5 dB under the sum's full level.
-    EXPECT_NEAR(loudest_sample(c.left), 0.6f * std::pow(10.0f, -4.5f / 20), 0.03f);
+    // In phase, in the middle: each side 4.5 dB under the sum's full level,
+    // the effect stepped back under the voice.
+    const float sum = 0.5f + 0.1f * SoundMix::kDuckGain;
+    EXPECT_NEAR(loudest_sample(c.left), sum * std::pow(10.0f, -4.5f / 20), 0.03f);
     EXPECT_NEAR(loudest_sample(c.right), loudest_sample(c.left), 0.01f);
 }
 
