@@ -81,8 +81,8 @@ asan_build() {
     build "$asan"
 }
 fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/fuzz.sh 5000; }
-web_build() { BUILD_DIR="$web" JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
-browser() { BUILD_DIR="$web" JOBS="$jobs" tools/web_test.sh; }
+web_build() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
+browser() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" tools/web_test.sh; }
 
 normal="$root/build" asan="$root/build-asan" web="$root/build-web"
 if [ $quick -eq 1 ]; then
