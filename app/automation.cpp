@@ -248,9 +248,9 @@ bool Automation::command(const std::string& raw) {
     l.raw = raw;
     l.text = raw;
     if (auto hash = l.text.find('#'); hash != std::string::npos) l.text.erase(hash);
-    l.w = split(l.text);
-    if (l.w.empty()) return true;
-    const std::string& cmd = l.w[0];
+    l.words = split(l.text);
+    if (l.words.empty()) return true;
+    const std::string& cmd = l.words[0];
     if (cmd == "repeat" || cmd == "end")
         return fail(cmd == "end" ? "end without repeat" : "repeat needs its block of lines (in a script)");
     for (const Command& c : kCommands)
@@ -274,22 +274,22 @@ void Automation::glide(Vec2 to, float seconds) {
 
 // Optional seconds as the last word at `i`, `def` when absent.
 bool Automation::seconds_at(const Line& l, size_t i, float def, float& out) {
-    if (i >= l.w.size()) {
+    if (i >= l.words.size()) {
         out = def;
         return true;
     }
-    auto v = number(l.w[i]);
-    if (!v || *v < 0 || i + 1 != l.w.size()) return fail("bad seconds in \"" + l.raw + "\"");
-    if (*v > kMaxSeconds) return fail(too_long(l.w[i]));
+    auto v = number(l.words[i]);
+    if (!v || *v < 0 || i + 1 != l.words.size()) return fail("bad seconds in \"" + l.raw + "\"");
+    if (*v > kMaxSeconds) return fail(too_long(l.words[i]));
     out = *v;
     return true;
 }
 
 bool Automation::wait(const Line& l) {
-    if (l.w.size() != 2) return fail("usage: wait S");
-    auto s = number(l.w[1]);
-    if (!s || *s < 0) return fail("bad seconds \"" + l.w[1] + "\"");
-    if (*s > kMaxSeconds) return fail(too_long(l.w[1]));
+    if (l.words.size() != 2) return fail("usage: wait S");
+    auto s = number(l.words[1]);
+    if (!s || *s < 0) return fail("bad seconds \"" + l.words[1] + "\"");
+    if (*s > kMaxSeconds) return fail(too_long(l.words[1]));
     frames_for(*s);
     return true;
 }
@@ -304,8 +304,8 @@ bool Automation::tap(const Line& l) {
 bool Automation::press(const Line& l) {
     size_t i = 1;
     Vec2 at;
-    if (!target(l.w, i, at)) return false;
-    if (i != l.w.size()) return fail("unexpected \"" + l.w[i] + "\"");
+    if (!target(l.words, i, at)) return false;
+    if (i != l.words.size()) return fail("unexpected \"" + l.words[i] + "\"");
     pointer_press(at);
     frame();
     return true;
@@ -314,7 +314,7 @@ bool Automation::press(const Line& l) {
 bool Automation::move(const Line& l) {
     size_t i = 1;
     Vec2 at;
-    if (!target(l.w, i, at)) return false;
+    if (!target(l.words, i, at)) return false;
     float s = 0;
     if (!seconds_at(l, i, step_, s)) return false;
     glide(at, s);
@@ -323,11 +323,11 @@ bool Automation::move(const Line& l) {
 
 bool Automation::release(const Line& l) {
     // With a target, the pointer goes there in the frame it is let go.
-    if (l.w.size() > 1) {
+    if (l.words.size() > 1) {
         size_t i = 1;
         Vec2 at;
-        if (!target(l.w, i, at)) return false;
-        if (i != l.w.size()) return fail("usage: release [TARGET]");
+        if (!target(l.words, i, at)) return false;
+        if (i != l.words.size()) return fail("usage: release [TARGET]");
         pointer_move(at);
     }
     pointer_release();
@@ -340,8 +340,8 @@ bool Automation::drag(const Line& l) {
     // that a bad second target or seconds fails without touching the game.
     size_t i = 1;
     Vec2 a, b;
-    if (!target(l.w, i, a)) return false;
-    if (!target(l.w, i, b)) return false;
+    if (!target(l.words, i, a)) return false;
+    if (!target(l.words, i, b)) return false;
     float s = 0;
     if (!seconds_at(l, i, 0.5f, s)) return false;
     pointer_press(a);
@@ -356,9 +356,9 @@ bool Automation::carry(const Line& l) {
     // The pointer moves by the way from PART to TARGET, all taken before the press.
     size_t i = 1;
     Vec2 item, part, to;
-    if (!target(l.w, i, item)) return false;
-    if (!target(l.w, i, part)) return false;
-    if (!target(l.w, i, to)) return false;
+    if (!target(l.words, i, item)) return false;
+    if (!target(l.words, i, part)) return false;
+    if (!target(l.words, i, to)) return false;
     float s = 0;
     if (!seconds_at(l, i, 0.5f, s)) return false;
     pointer_press(item);
@@ -370,7 +370,7 @@ bool Automation::carry(const Line& l) {
 }
 
 bool Automation::key(const Line& l) {
-    if (l.w.size() != 2 || l.w[1] != "back") return fail("usage: key back");
+    if (l.words.size() != 2 || l.words[1] != "back") return fail("usage: key back");
     if (input_hook) input_hook->back();
     else engine_.input().back_released = true;
     frame();
@@ -433,7 +433,7 @@ bool Automation::wait_log(const Line& l) {
 }
 
 bool Automation::wait_scene(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     if (w.size() < 2 || w.size() > 3) return fail("usage: wait-scene NAME [MAX]");
     float max = 30;
     if (w.size() == 3) {
@@ -452,7 +452,7 @@ bool Automation::wait_scene(const Line& l) {
 }
 
 bool Automation::dump_object(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     if (w.size() < 2) return fail("usage: dump NAME");
     // The rest of the line: a name may hold spaces ("Main Camera").
     std::string name = w[1];
@@ -464,7 +464,7 @@ bool Automation::dump_object(const Line& l) {
 }
 
 bool Automation::burst(const Line& l) {
-    if (l.w.size() != 1) return fail("usage: burst");
+    if (l.words.size() != 1) return fail("usage: burst");
     const GameObject* last = nullptr;
     for (const auto& o : engine_.objects()) {
         const ParticleSystem* ps = o->get<ParticleSystem>();
@@ -481,13 +481,13 @@ bool Automation::burst(const Line& l) {
 }
 
 bool Automation::get(const Line& l) {
-    if (l.w.size() != 2) return fail("usage: get KEY");
-    out_ << l.w[1] << " " << engine_.settings().get(l.w[1]) << "\n";
+    if (l.words.size() != 2) return fail("usage: get KEY");
+    out_ << l.words[1] << " " << engine_.settings().get(l.words[1]) << "\n";
     return true;
 }
 
 bool Automation::set(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     if (w.size() != 3) return fail("usage: set KEY VALUE");
     int v = 0;
     auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
@@ -498,15 +498,15 @@ bool Automation::set(const Line& l) {
 }
 
 bool Automation::shot(const Line& l) {
-    if (l.w.size() != 2) return fail("usage: shot FILE");
+    if (l.words.size() != 2) return fail("usage: shot FILE");
     if (!save_shot) return fail("shot: this build has no frame capture");
     std::string error;
-    if (!save_shot(l.w[1], &error)) return fail("shot " + l.w[1] + ": " + error);
+    if (!save_shot(l.words[1], &error)) return fail("shot " + l.words[1] + ": " + error);
     return true;
 }
 
 bool Automation::screen(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     int sw = 0, sh = 0;
     size_t x = w.size() == 2 ? w[1].find('x') : std::string::npos;
     if (x != std::string::npos) {
@@ -521,7 +521,7 @@ bool Automation::screen(const Line& l) {
 }
 
 bool Automation::view(const Line& l) {
-    if (l.w.size() != 1) return fail("usage: view");
+    if (l.words.size() != 1) return fail("usage: view");
     Vec3 lo = engine_.screen_to_world({0, 0, 0});
     Vec3 hi = engine_.screen_to_world({float(engine_.screen_width()), float(engine_.screen_height()), 0});
     out_ << "view " << num(lo.x) << " " << num(lo.y) << " " << num(hi.x) << " " << num(hi.y) << "\n";
@@ -529,7 +529,7 @@ bool Automation::view(const Line& l) {
 }
 
 bool Automation::check_offscreen(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     if (w.size() < 2) return fail("usage: check-offscreen NAME...");
     const GameObject* cam = engine_.main_camera();
     if (!cam) return fail("check-offscreen: scene \"" + engine_.scene_name() + "\" has no camera");
@@ -550,7 +550,7 @@ bool Automation::check_offscreen(const Line& l) {
 }
 
 bool Automation::bounds(const Line& l) {
-    const auto& w = l.w;
+    const auto& w = l.words;
     if (w.size() != 2) return fail("usage: bounds NAME");
     const GameObject* cam = engine_.main_camera();
     if (!cam) return fail("bounds: scene \"" + engine_.scene_name() + "\" has no camera");
@@ -573,7 +573,7 @@ GrownUps* grown_ups_up(const Engine& engine) { return dynamic_cast<GrownUps*>(en
 }  // namespace
 
 bool Automation::gate(const Line& l) {
-    if (l.w.size() != 1) return fail("usage: gate");
+    if (l.words.size() != 1) return fail("usage: gate");
     GrownUps* g = grown_ups_up(engine_);
     if (!g) {
         out_ << "gate closed\n";
@@ -605,12 +605,12 @@ bool Automation::tap_box(const std::string& name) {
 }
 
 bool Automation::gate_tap(const Line& l) {
-    if (l.w.size() != 2) return fail("usage: gate-tap BOX");
-    return tap_box(l.w[1]);
+    if (l.words.size() != 2) return fail("usage: gate-tap BOX");
+    return tap_box(l.words[1]);
 }
 
 bool Automation::gate_answer(const Line& l) {
-    if (l.w.size() != 1) return fail("usage: gate-answer");
+    if (l.words.size() != 1) return fail("usage: gate-answer");
     GrownUps* g = grown_ups_up(engine_);
     if (!g || g->mode() != GrownUps::Mode::Gate) return fail("gate-answer: no question is showing");
     std::vector<int> digits = g->answer();
@@ -642,7 +642,7 @@ bool Automation::closes_block(const std::string& line) {
 
 // Runs a block read whole (its repeat line first, its end last), each
 // repeat its count of times, on a stack of passes rather than by recursion.
-bool Automation::run_block(const std::vector<Numbered>& lines) {
+bool Automation::run_block(const std::vector<BlockLine>& lines) {
     struct Pass {
         size_t open;   // the block's repeat line
         long left;     // passes still to run after this one
@@ -653,12 +653,12 @@ bool Automation::run_block(const std::vector<Numbered>& lines) {
         return fail("repeat blocks ran past " + std::to_string(line_budget) + " lines (each pass of a block counts one)");
     };
     for (size_t k = 0; k < lines.size() && !quit_;) {
-        const Numbered& l = lines[k];
-        line_no_ = l.no;
-        if (l.kind == Numbered::Line) {
+        const BlockLine& l = lines[k];
+        line_no_ = l.line_no;
+        if (l.kind == BlockLine::Line) {
             if (!spend() || !command(l.text)) return false;
             ++k;
-        } else if (l.kind == Numbered::Open) {
+        } else if (l.kind == BlockLine::Open) {
             if (l.count < 0 || l.count > kMaxRepeat)
                 return fail("usage: repeat N, N a whole number from 0 to " + std::to_string(kMaxRepeat) + " (in \"" +
                             l.text + "\")");
@@ -700,7 +700,7 @@ int Automation::run(std::istream& script) {
         }
         // The block's lines, each repeat knowing its end; blank and comment
         // lines are left out.
-        std::vector<Numbered> block{{line_no_, line, Numbered::Open, count, 0}};
+        std::vector<BlockLine> block{{line_no_, line, BlockLine::Open, count, 0}};
         std::vector<size_t> open{0};
         int first = line_no_;
         while (!open.empty()) {
@@ -716,13 +716,13 @@ int Automation::run(std::istream& script) {
                     return 1;
                 }
                 open.push_back(block.size());
-                block.push_back({line_no_, line, Numbered::Open, count, 0});
+                block.push_back({line_no_, line, BlockLine::Open, count, 0});
             } else if (closes_block(line)) {
                 block[open.back()].match = block.size();
                 open.pop_back();
-                block.push_back({line_no_, line, Numbered::Close, 0, 0});
+                block.push_back({line_no_, line, BlockLine::Close, 0, 0});
             } else if (!split(line.substr(0, line.find('#'))).empty()) {
-                block.push_back({line_no_, line, Numbered::Line, 0, 0});
+                block.push_back({line_no_, line, BlockLine::Line, 0, 0});
             }
         }
         int last = line_no_;

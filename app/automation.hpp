@@ -97,7 +97,7 @@ public:
     struct Line {
         std::string raw;    // as written
         std::string text;   // without its comment
-        std::vector<std::string> w;
+        std::vector<std::string> words;  // its words, the command first
     };
     struct Command {
         const char* name;
@@ -107,8 +107,8 @@ public:
 private:
     // A line of a repeat block as read: a command, a repeat (its count, -1
     // when not a whole number, and the index of its end) or an end.
-    struct Numbered {
-        int no;
+    struct BlockLine {
+        int line_no;  // in the script, for messages
         std::string text;
         enum Kind { Line, Open, Close } kind = Line;
         long count = 0;
@@ -124,7 +124,7 @@ private:
     bool target(const std::vector<std::string>& words, size_t& i, Vec2& screen);
     bool seconds_at(const Line& l, size_t i, float def, float& out);
     bool fail(const std::string& message);
-    bool run_block(const std::vector<Numbered>& lines);
+    bool run_block(const std::vector<BlockLine>& lines);
     static bool opens_block(const std::string& line, long* count = nullptr);
     static bool closes_block(const std::string& line);
 

@@ -43,7 +43,7 @@
 #include "scenes/job3/scene9_zones.hpp"
 // --- decor and demo ---
 #include "app/demo_zone.hpp"
-#include "decor/arrow_effect.hpp"
+#include "decor/breathing_scale.hpp"
 #include "decor/bg_scrollling.hpp"
 #include "decor/bg_sound_controller.hpp"
 #include "decor/blink_effect.hpp"

@@ -32,9 +32,8 @@
 //
 //   Operations{}.add_all(SceneScript::operations()).add("step1", &scene3::step1)
 //
-// Hooks a scene may override: per_frame() (every frame, after the frame
-// rules), on_back_key() (the back key was released this frame),
-// before_completion() (extra acts of loadscene, after the row's own).
+// Hooks a scene may override: per_frame(), on_back_key() and
+// before_completion() (each says at its declaration when it is called).
 //
 // Helpers for the steps (protected; a missing object or component is a
 // ScriptError naming it, and the step stops there):
@@ -135,16 +134,12 @@ public:
     // Publishes "loadscene" and "nxt_btn".
     const Operations& operations() const override;
 
-    // Called by the engine every frame while enabled and active: forces
-    // landscape-left (unless the scene inherits the orientation), gives a
-    // released back key to on_back_key, then runs the scene's own per_frame.
+    // Called by the engine every frame while enabled and active: the frame
+    // rules at the top of this file.
     void update() final;
 
-    // The scene's completion: the row's additions and before_completion, then
-    // "next" is made visible, pulses endlessly and its button is enabled.
+    // The completion and the "next" button's operation (the top of this file).
     void loadscene();
-    // The "next" button's operation: disables the button, unlocks the
-    // progress key if the scene has one, loads the next scene.
     void nxt_btn();
 
     const Completion& completion() const { return completion_; }

@@ -43,7 +43,7 @@ public:
 
     // Camera the pointer is tested through; found at start when empty: the
     // first camera up the object's parents, else an active camera object
-    // whose name contains "2D" (the sprite toolkit's camera), else the main camera.
+    // whose name contains "2D" (the scene's 2D camera), else the main camera.
     ObjectRef viewCamera;
     int ObjectNumber = 0;  // 0 = no argument, else the argument of TouchDown / TouchUp
     std::string buttonDownSprite, buttonUpSprite, buttonPressedSprite;  // empty = no change

@@ -587,7 +587,7 @@ make() {   # NAME
 }
 
 # Each sound is made in its own job; a failed one is named and removed.
-njobs=${JOBS:-$(n=$(nproc 2>/dev/null || echo 2); [ "$n" -gt 4 ] && n=4; echo "$n")}
+njobs=${SC_JOBS:-${JOBS:-$(n=$(nproc 2>/dev/null || echo 2); [ "$n" -gt 4 ] && n=4; echo "$n")}}
 failed="$work/failed"
 : >"$failed"
 running=0

@@ -10,7 +10,7 @@
 # (tools/check_svg.py); any problem, a missing or unlisted file, or a failed
 # render stops the script with a message naming the file and a non-zero exit.
 # PNGs newer than their SVG and the size table are kept (FORCE=1 re-renders
-# all).  Renders run in parallel (JOBS, default: number of CPUs).
+# all).  Renders run in parallel (SC_JOBS, or the older JOBS; default: number of CPUs).
 set -euo pipefail
 
 PX_PER_UNIT=108
@@ -77,7 +77,7 @@ fi
 
 # 4. Render in parallel; each render writes a temporary file and renames it,
 #    so a failure never leaves a half-written PNG behind.
-njobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+njobs=${SC_JOBS:-${JOBS:-$(nproc 2>/dev/null || echo 2)}}
 export src out me
 if ! xargs -P "$njobs" -n 3 sh -c '
     name=$1 w=$2 h=$3

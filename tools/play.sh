@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game and opens it in a window (arguments go to the game, e.g.
-# --scene scene2 or --show-ad-slots). SC_BUILD_DIR sets the build folder
-# (default: build), SC_JOBS the parallel jobs (default: every core).
+# --scene scene2 or --show-ad-slots). Builds into SC_BUILD_ROOT/build (default:
+# here; SC_BUILD_DIR, the older name, sets the folder itself), with SC_JOBS
+# parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${SC_BUILD_DIR:-build}
+build=${SC_BUILD_ROOT:+$SC_BUILD_ROOT/build}
+build=${build:-${SC_BUILD_DIR:-build}}
 tools/deps.sh build
 # Every option the game's build depends on, as tools/test.sh sets its own:
 # whichever ran last in a shared folder, the other puts it right.

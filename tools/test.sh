@@ -10,20 +10,23 @@
 # SC_BUILD_ROOT/test-logs/ (here by default); a stage's log is printed whole when it ends, and the
 # command ends with a table of the stages' times.
 #
+# tools/test.sh --quick builds the normal build alone and runs its unit tier
+# (the seconds-long tests), for the loop while working.
+#
 # SC_JOBS sets the parallel jobs of each build and test run (default: every
 # core); SC_BUILD_ROOT puts the build folders elsewhere (default: here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=0
+[ "${1:-}" = --quick ] && quick=1
 # Both lists first: the stages below run side by side, and two package
 # installs cannot.
 tools/deps.sh test
-tools/deps.sh web
+[ $quick -eq 1 ] || tools/deps.sh web
 
 jobs=${SC_JOBS:-$(nproc)}
 root=${SC_BUILD_ROOT:-.}
 logs="$root/test-logs"
-rm -rf "$logs"
-mkdir -p "$logs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # intercept_tls_get_addr=0: the leak checker's scan of the GL driver's
 # dynamic thread-local storage can read a stale entry and crash at exit.
@@ -78,10 +81,17 @@ asan_build() {
     build "$asan"
 }
 fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/fuzz.sh 5000; }
-web_build() { BUILD_DIR="$web" JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
-browser() { BUILD_DIR="$web" JOBS="$jobs" tools/web_test.sh; }
+web_build() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
+browser() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" tools/web_test.sh; }
 
 normal="$root/build" asan="$root/build-asan" web="$root/build-web"
+if [ $quick -eq 1 ]; then
+  normal_build
+  ctest --test-dir "$normal" -j"$jobs" --output-on-failure --timeout 300 --no-tests=error -L unit
+  exit
+fi
+rm -rf "$logs"
+mkdir -p "$logs"
 SECONDS=0
 # Four chains side by side: each goes on to its tests once its build is made.
 pids=()

@@ -3,8 +3,9 @@
 #
 #   tools/web.sh [--build-only] [--port N] [--host ADDR]
 #
-# Builds with Debian's Emscripten into build-web/ (BUILD_DIR to change it,
-# JOBS for the parallel jobs, default 3) and serves build-web/web on
+# Builds with Debian's Emscripten into SC_BUILD_ROOT/build-web (default: here;
+# BUILD_DIR, the older name, sets the folder itself), with SC_JOBS parallel
+# jobs (default: every core; JOBS, the older name), and serves its web/ on
 # http://127.0.0.1:8080/sitecrew.html. To try it on a phone on the same
 # network, serve on all interfaces: tools/web.sh --host 0.0.0.0 and open
 # http://<this machine's address>:8080/sitecrew.html on the phone.
@@ -27,7 +28,8 @@ while [ $# -gt 0 ]; do
 done
 
 tools/deps.sh web
-build=${BUILD_DIR:-build-web}
+build=${SC_BUILD_ROOT:+$SC_BUILD_ROOT/build-web}
+build=${build:-${BUILD_DIR:-build-web}}
 # The toolchain's optimiser needs Debian's node modules. The host's
 # /usr/include must not reach the cross compiler, so the header-only
 # libraries (nlohmann_json, stb) come through a private include folder that
@@ -36,7 +38,7 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DSC_TESTS=OFF -DSC_BENCH=OFF -DSC_WINDOW=OFF \
   -Dnlohmann_json_DIR="$PWD/platform/web/cmake" >/dev/null
-cmake --build "$build" -j"${JOBS:-3}"
+cmake --build "$build" -j"${SC_JOBS:-${JOBS:-$(nproc)}}"
 
 out="$build/web"
 for f in sitecrew.html sitecrew.js sitecrew.wasm sitecrew.data sitecrew.data.js sitecrew.webmanifest sw.js icon-192.png icon-512.png; do

@@ -15,8 +15,11 @@ case "${1:-}" in
   *) echo "web_test.sh: unknown option \"$1\" (only --measure)" >&2; exit 2 ;;
 esac
 
-build=${BUILD_DIR:-build-web}
-BUILD_DIR=$build tools/web.sh --build-only
+# The build folder as tools/web.sh picks it: SC_BUILD_ROOT/build-web, else
+# BUILD_DIR (the older name), else build-web.
+build=${SC_BUILD_ROOT:+$SC_BUILD_ROOT/build-web}
+build=${build:-${BUILD_DIR:-build-web}}
+SC_BUILD_ROOT= BUILD_DIR=$build tools/web.sh --build-only
 
 # playwright-core from the npm registry, as package-lock.json pins it (npm ci
 # again when the lock file is newer than what is installed), pointed at the

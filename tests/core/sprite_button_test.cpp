@@ -95,8 +95,8 @@ TEST_F(SpriteButtonTest, StartPreparesCollisionSoundAndSprites) {
     EXPECT_FLOAT_EQ(b.pressedWaitTime, 0.3f);
 }
 
-// An empty viewCamera: the nearest camera up the parents, else the sprite
-// toolkit's 2D camera, else the main camera.
+// An empty viewCamera: the nearest camera up the parents, else the
+// scene's 2D camera (a camera whose name holds "2D"), else the main camera.
 TEST_F(SpriteButtonTest, CameraSearchPrefersParentsThenThe2DCamera) {
     auto button_under = [&](const char* name, GameObject* parent) -> SpriteButton& {
         GameObject& o = engine.create_object(name, parent);
@@ -112,7 +112,7 @@ TEST_F(SpriteButtonTest, CameraSearchPrefersParentsThenThe2DCamera) {
     EXPECT_EQ(nested.viewCamera.get(), &rig);
     EXPECT_EQ(loose.viewCamera.get(), engine.find("Main Camera"));
 
-    GameObject& ui = engine.create_object("tk2dCamera 2D");
+    GameObject& ui = engine.create_object("UI Camera 2D");
     ui.add<Camera>();
     SpriteButton& later = button_under("later", nullptr);
     frames(1);

@@ -278,7 +278,7 @@ bool story_offers(const Engine& engine) {
     return false;
 }
 
-// By hand (figures in the README): the share of each playthrough's waiting
+// By hand (figures in docs/measurements.md): the share of each playthrough's waiting
 // time (nothing of the story to press) during which something in view
 // answers a tap. TOYS_DATA=DIR measures other scene data (the old one).
 TEST(TouchableScenes, DISABLED_ShareOfWaitingWithSomethingToTouch) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_manager.hpp"
+#include "support/cue_objects.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/step_probe.hpp"
 
@@ -20,16 +21,10 @@ namespace {
 using test::StepProbe;
 
 std::string scene_json() {
-    std::string cues;
-    for (int i = 1; i <= 10; ++i) {
-        std::string n = std::to_string(i);
-        cues += R"({"name": "greet)" + n + R"(", "audio": {}}, {"name": "task)" + n + R"(", "audio": {}}, )";
-        cues += R"({"name": "pr)" + n + R"(", "particles": {}}, )";
-    }
     std::string stages;
     for (const char* s : {"scene3", "scene6", "scene8", "scene9"})
         stages += R"({"name": ")" + std::string(s) + R"(", "behaviours": [{"class": "StepProbe"}]}, )";
-    return R"({"objects": [)" + cues + stages + R"(
+    return R"({"objects": [)" + test::cue_objects() + stages + R"(
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5}},
   {"name": "particles", "behaviours": [{"class": "sounding"}]},
   {"name": "click", "audio": {}},

@@ -4,7 +4,7 @@
 //
 // tools/web_test.sh builds the game, serves it and runs this. Each test has
 // its own browser (own storage), and the tests run side by side, as many at
-// a time as the machine has cores (at most three; SITECREW_JOBS sets it). The page's console carries the game's debug log, read here as
+// a time as the machine has cores (at most three; SC_BROWSERS sets it, or the older SITECREW_JOBS). The page's console carries the game's debug log, read here as
 // in the headless playthroughs; the page's window.sitecrew answers where an
 // object shows on the page.
 //
@@ -34,7 +34,7 @@ const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const landscape = { width: 1280, height: 720 };
 // Tests side by side, one a core: the whole game by touch, the longest,
 // takes one, and the others pass through the rest in its time.
-const jobs = Number(process.env.SITECREW_JOBS) || Math.min(3, Math.max(1, availableParallelism()));
+const jobs = Number(process.env.SC_BROWSERS || process.env.SITECREW_JOBS) || Math.min(3, Math.max(1, availableParallelism()));
 // Chromium's sandbox refuses to start as root; nobody else needs it off.
 const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
 const fps = 60;

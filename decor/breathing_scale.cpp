@@ -1,4 +1,4 @@
-#include "decor/arrow_effect.hpp"
+#include "decor/breathing_scale.hpp"
 
 #include "platform/engine.hpp"
 

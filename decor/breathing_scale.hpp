@@ -1,6 +1,8 @@
 #pragma once
-// A gentle breathing of its object: the x scale swings between its start
-// value and 0.98 at 0.1 a second (second tweening library, ping-pong, linear).
+// `ArrowEffect`, as scene data names it: a gentle breathing of its object
+// (not one of the hint arrows of core/arrow_effects). The x scale swings
+// between its start value and 0.98 at 0.1 a second (second tweening
+// library, ping-pong, linear).
 
 #include "platform/behaviour.hpp"
 
