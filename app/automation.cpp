@@ -6,9 +6,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/view.hpp"
-#include "platform/grown_ups.hpp"
-#include "platform/sound_channels.hpp"
+#include "platform/engine/view.hpp"
+#include "frontend/grown_ups.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 

@@ -7,10 +7,10 @@
 #include "core/game_manager.hpp"
 #include "core/sounding.hpp"
 #include "core/sprite_button.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
-#include "platform/view.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
+#include "platform/engine/view.hpp"
 
 namespace sc {
 

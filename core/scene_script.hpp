@@ -94,10 +94,10 @@
 #include <vector>
 
 #include "core/showcase.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/ease.hpp"
-#include "platform/game_object.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/ease.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "decor/arrow_effect.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

@@ -2,7 +2,7 @@
 // A gentle breathing of its object: the x scale swings between its start
 // value and 0.98 at 0.1 a second (second tweening library, ping-pong, linear).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

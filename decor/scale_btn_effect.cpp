@@ -1,6 +1,6 @@
 #include "decor/scale_btn_effect.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 // browser's animation frame as the frame loop.
 //
 // The canvas fills the page (shell.html); the game takes its shape (bars only
-// beyond 4:3 and 21:9, platform/view.hpp); the renderer letterboxes the rest
+// beyond 4:3 and 21:9, platform/engine/view.hpp); the renderer letterboxes the rest
 // inside it. In portrait the page asks for the device to be turned and the
 // game holds still until it is. Links out open in a new tab. The debug log
 // goes to the browser's console (through standard error, see pre.js).
@@ -34,8 +34,8 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/grown_ups.hpp"
+#include "platform/engine/engine.hpp"
+#include "frontend/grown_ups.hpp"
 #include "platform/web/web_storage.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/pointer_mapper.hpp"

@@ -18,7 +18,7 @@
 #include <emscripten.h>
 #endif
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/window/texture_cache.hpp"
 
 #ifdef __EMSCRIPTEN__

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sound_channels.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 

@@ -9,7 +9,7 @@
 #include <iomanip>
 #include <iostream>
 
-#include "platform/sound_channels.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 

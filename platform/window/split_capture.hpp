@@ -1,7 +1,7 @@
 #pragma once
 // For listening to the mix from outside (tools/listen_mix.py): with the
 // environment variable SC_SPLIT_VOICES naming a file, every spoken line (the
-// voice channel, platform/sound_channels.hpp) is placed fully on the left
+// voice channel, platform/engine/sound_channels.hpp) is placed fully on the left
 // and every other sound fully on the right, so that one stereo capture of
 // the output holds the voices apart from what plays with them. Each panned
 // side carries its sound at full gain, one channel only. The file gets one

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine.hpp"
-#include "platform/sound_channels.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 

@@ -6,10 +6,10 @@
 // changed) is released to play to its end. A one-shot whose data length is
 // shorter than its sound is let ring out rather than cut at the length. A
 // voice's volume is its source's times its channel's (off when a parent
-// turned the channel off, platform/sound_channels.hpp), followed as either
+// turned the channel off, platform/engine/sound_channels.hpp), followed as either
 // changes. A particle system with a sound is followed in the same way (its
 // voice has its own id), and each of the engine's own sounds
-// (platform/ui_sounds.hpp) is started once as it is asked for, unless it was
+// (platform/engine/ui_sounds.hpp) is started once as it is asked for, unless it was
 // asked for unheard. No sound device is needed, so the rules are the same
 // for every backend.
 

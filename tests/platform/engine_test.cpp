@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/probe.hpp"
 

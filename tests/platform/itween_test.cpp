@@ -1,4 +1,4 @@
-#include "platform/itween.hpp"
+#include "platform/engine/itween.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace sc {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_sounds.hpp"
+#include "platform/engine/ui_sounds.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/behaviour_registry.hpp"
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc::test {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "scenes/job2/scene7.hpp"
 #include "support/scene_test.hpp"
 
