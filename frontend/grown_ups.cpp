@@ -237,9 +237,9 @@ std::vector<OverlayBox> GrownUps::boxes(int sw, int sh) const {
     return out;
 }
 
-RecordingLinkOpener* recording_opener(LinkOpener* links) {
-    if (auto* gated = dynamic_cast<GatedLinkOpener*>(links)) links = &gated->inner();
-    return dynamic_cast<RecordingLinkOpener*>(links);
+Overlay::Asks GrownUps::asks() const {
+    if (mode_ == Mode::Closed) return {};
+    return {mode_ == Mode::Gate ? "gate" : "sound", question_, answer_};
 }
 
 void GatedLinkOpener::open(const std::string& url) {

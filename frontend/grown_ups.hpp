@@ -70,6 +70,8 @@ public:
     bool up() const override { return mode_ != Mode::Closed; }
     void step(Engine& engine, Input& input) override;
     std::vector<OverlayBox> boxes(int sw, int sh) const override;
+    // "gate" or "sound" while up, with the gate's question and answer.
+    Asks asks() const override;
 
     // The number as a word: 1 "one" ... 9 "nine".
     static const char* word(int digit);
@@ -101,15 +103,12 @@ public:
     GatedLinkOpener(LinkOpener& inner, GrownUps& gate) : inner_(inner), gate_(gate) {}
     void open(const std::string& url) override;
     LinkOpener& inner() { return inner_; }
+    LinkOpener* behind() override { return &inner_; }
     GrownUps& gate() { return gate_; }
 
 private:
     LinkOpener& inner_;
     GrownUps& gate_;
 };
-
-// The recording opener behind a link opener, looking through a gate: where
-// a backend hooks the system's browser in.
-RecordingLinkOpener* recording_opener(LinkOpener* links);
 
 }  // namespace sc

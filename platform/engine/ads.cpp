@@ -114,4 +114,9 @@ std::string percent_encode(const std::string& s) {
     return out;
 }
 
+RecordingLinkOpener* recording_opener(LinkOpener* links) {
+    if (LinkOpener* inner = links ? links->behind() : nullptr) links = inner;
+    return dynamic_cast<RecordingLinkOpener*>(links);
+}
+
 }  // namespace sc

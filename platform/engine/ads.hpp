@@ -44,6 +44,8 @@ class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
     virtual void open(const std::string& url) = 0;
+    // The opener this one passes its links on to, when it wraps one.
+    virtual LinkOpener* behind() { return nullptr; }
 };
 
 // One recorded call of an offline adapter.
@@ -103,6 +105,10 @@ public:
 private:
     Log& log_;
 };
+
+// The recording opener behind a link opener, looking through one that wraps
+// it (a gate): where a backend hooks the system's browser in.
+RecordingLinkOpener* recording_opener(LinkOpener* links);
 
 struct AdServices {
     DisplayAdNetwork* display = nullptr;

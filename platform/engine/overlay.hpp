@@ -40,6 +40,15 @@ public:
     virtual void step(Engine& engine, Input& input) = 0;
     // What it shows now, back to front, for a screen of sw x sh engine pixels.
     virtual std::vector<OverlayBox> boxes(int sw, int sh) const = 0;
+
+    // What it asks, in words, for a test driving a backend: the name of what
+    // shows ("" when nothing does), the question and the answer it takes.
+    struct Asks {
+        std::string mode;
+        std::string question;
+        std::vector<int> answer;
+    };
+    virtual Asks asks() const { return {}; }
 };
 
 }  // namespace sc

@@ -35,7 +35,6 @@
 #include <string>
 
 #include "platform/engine/engine.hpp"
-#include "frontend/grown_ups.hpp"
 #include "platform/web/web_storage.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/pointer_mapper.hpp"
@@ -557,11 +556,12 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_gate() {
     reply = "{\"mode\":\"closed\"}";
     if (!g_window) return reply.c_str();
     Engine& e = g_window->engine();
-    auto* gate = dynamic_cast<GrownUps*>(e.overlay_up());
-    if (!gate) return reply.c_str();
-    std::string r = std::string("{\"mode\":\"") + (gate->mode() == GrownUps::Mode::Gate ? "gate" : "sound") +
-                    "\",\"question\":\"" + json_escape(gate->question()) + "\",\"answer\":[";
-    for (size_t i = 0; i < gate->answer().size(); ++i) r += (i ? "," : "") + std::to_string(gate->answer()[i]);
+    const Overlay* gate = e.overlay_up();
+    const Overlay::Asks asks = gate ? gate->asks() : Overlay::Asks{};
+    if (asks.mode.empty()) return reply.c_str();
+    std::string r = std::string("{\"mode\":\"") + asks.mode +
+                    "\",\"question\":\"" + json_escape(asks.question) + "\",\"answer\":[";
+    for (size_t i = 0; i < asks.answer.size(); ++i) r += (i ? "," : "") + std::to_string(asks.answer[i]);
     r += "],\"boxes\":{";
     bool first = true;
     for (const OverlayBox& b : gate->boxes(e.screen_width(), e.screen_height())) {

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
-#include "frontend/grown_ups.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"
