@@ -583,7 +583,7 @@ bool Automation::gate(const Line& l) {
         out_ << "gate sound";
         for (SoundChannel c : {SoundChannel::Music, SoundChannel::Voices, SoundChannel::Effects})
             out_ << " " << (c == SoundChannel::Music ? "music" : c == SoundChannel::Voices ? "voices" : "effects") << "="
-                 << (channel_on(engine_.settings(), c) ? "on" : "off");
+                 << (engine_.sound_channels().on(engine_.settings(), c) ? "on" : "off");
         out_ << "\n";
     }
     return true;

@@ -7,7 +7,7 @@
 #include "platform/engine/input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/base/settings.hpp"
-#include "platform/engine/sound_channels.hpp"
+#include "core/sound_channel_names.hpp"
 
 namespace sc {
 
@@ -156,8 +156,8 @@ void GrownUps::tapped(const std::string& name) {
     if (mode_ == Mode::Sound) {
         for (const Channel& c : kChannels)
             if (name == c.box) {
-                bool on = channel_on(settings_, c.channel);
-                settings_.set(mute_key(c.channel), on ? 1 : 0);
+                bool on = game_sound_channels().on(settings_, c.channel);
+                settings_.set(game_sound_channels().mute_key(c.channel), on ? 1 : 0);
                 log_.write(std::string("gate: ") + c.box + (on ? " off" : " on"));
             }
     }
@@ -219,7 +219,7 @@ std::vector<OverlayBox> GrownUps::boxes(int sw, int sh) const {
             label.text_size = 72 * u;
             label.text_color = kInk;
             out.push_back(label);
-            bool on = channel_on(settings_, c.channel);
+            bool on = game_sound_channels().on(settings_, c.channel);
             OverlayBox toggle = box(c.box, cx + 250 * u, y, 300 * u, 170 * u, on ? kOn : kOff);
             toggle.corner = 1;
             toggle.text = on ? "on" : "off";

@@ -16,7 +16,7 @@
 // Only a right answer runs what waited behind it, once.
 //
 // The sound settings: music, voices and sounds, each on or off, written to
-// the settings store at once (platform/engine/sound_channels.hpp), with a close
+// the settings store at once (core/sound_channel_names.hpp), with a close
 // button.
 //
 // It is an Overlay: while up the game holds still and it takes every tap.

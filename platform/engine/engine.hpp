@@ -56,6 +56,7 @@
 #include "platform/base/random.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/engine/scheduler.hpp"
+#include "platform/engine/sound_channels.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/engine/ui_sounds.hpp"
@@ -68,6 +69,7 @@ struct EngineConfig {
     int screen_width = 1920;
     int screen_height = 1080;
     uint64_t seed = 1;
+    SoundChannels sound_channels;    // which clip is music or a voice, and what mutes each
 };
 
 struct Time {
@@ -158,6 +160,7 @@ public:
     const std::vector<Overlay*>& overlays() const { return overlays_; }
     Random& random() { return random_; }
     const EngineConfig& config() const { return config_; }
+    const SoundChannels& sound_channels() const { return config_.sound_channels; }
     AdServices& ads() { return ads_; }
 
     ScreenOrientation orientation() const { return orientation_; }

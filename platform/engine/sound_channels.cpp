@@ -4,27 +4,29 @@
 
 namespace sc {
 
-SoundChannel channel_of(std::string_view clip) {
-    if (clip.starts_with("music")) return SoundChannel::Music;
-    if (clip.starts_with("voice_") || clip.starts_with("greet")) return SoundChannel::Voices;
+namespace {
+bool starts_with_any(std::string_view clip, const std::vector<std::string>& starts) {
+    for (const std::string& s : starts)
+        if (clip.starts_with(s)) return true;
+    return false;
+}
+}  // namespace
+
+SoundChannel SoundChannels::channel_of(std::string_view clip) const {
+    if (starts_with_any(clip, music)) return SoundChannel::Music;
+    if (starts_with_any(clip, voices)) return SoundChannel::Voices;
     return SoundChannel::Effects;
 }
 
-bool cue_jingle(std::string_view clip) { return clip.starts_with("cheer_") || clip.starts_with("task"); }
+bool SoundChannels::cue_jingle(std::string_view clip) const { return starts_with_any(clip, jingles); }
 
-const char* mute_key(SoundChannel channel) {
-    switch (channel) {
-    case SoundChannel::Music: return "mute_music";
-    case SoundChannel::Voices: return "mute_voices";
-    case SoundChannel::Effects: break;
-    }
-    return "mute_effects";
+bool SoundChannels::on(const Settings& settings, SoundChannel channel) const {
+    const std::string& key = mute_key(channel);
+    return key.empty() || settings.get(key) == 0;
 }
 
-bool channel_on(const Settings& settings, SoundChannel channel) { return settings.get(mute_key(channel)) == 0; }
-
-float channel_gain(const Settings& settings, std::string_view clip) {
-    return channel_on(settings, channel_of(clip)) ? 1.0f : 0.0f;
+float SoundChannels::gain(const Settings& settings, std::string_view clip) const {
+    return on(settings, channel_of(clip)) ? 1.0f : 0.0f;
 }
 
 }  // namespace sc

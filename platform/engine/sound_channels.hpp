@@ -1,11 +1,16 @@
 #pragma once
 // The three kinds of sound a parent can turn off, each its own setting:
-// music ("mute_music"), the spoken cheers ("mute_voices") and everything
-// else, jingles, clicks and machines ("mute_effects"). An absent key reads 0,
-// so every channel is on until a parent turns it off. Which channel a clip
-// belongs to follows from its name.
+// music, the spoken lines and everything else (jingles, clicks, machines).
+// Which channel a clip belongs to follows from the start of its name, and
+// which setting turns each off is the game's to say: it names both in a
+// SoundChannels table that the engine carries (EngineConfig). A setting that
+// is absent reads 0, so every channel is on until a parent turns it off; an
+// empty table puts every clip among the effects, and none is ever off.
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sc {
 
@@ -13,12 +18,20 @@ class Settings;
 
 enum class SoundChannel { Music, Voices, Effects };
 
-SoundChannel channel_of(std::string_view clip);
-// A cue's jingle, which starts with the cue's spoken cheer ("cheer_..", "task..").
-bool cue_jingle(std::string_view clip);
-const char* mute_key(SoundChannel channel);
-bool channel_on(const Settings& settings, SoundChannel channel);
-// 1 when the clip's channel is on, 0 when a parent turned it off.
-float channel_gain(const Settings& settings, std::string_view clip);
+struct SoundChannels {
+    std::vector<std::string> music;     // how the names of music clips start
+    std::vector<std::string> voices;    // ... of spoken lines
+    // ... of a cue's jingle, which starts with the cue's spoken line
+    std::vector<std::string> jingles;
+    // By channel (Music, Voices, Effects): the setting that is 1 when a parent turned it off.
+    std::array<std::string, 3> mute_keys;
+
+    SoundChannel channel_of(std::string_view clip) const;
+    bool cue_jingle(std::string_view clip) const;
+    const std::string& mute_key(SoundChannel channel) const { return mute_keys[size_t(channel)]; }
+    bool on(const Settings& settings, SoundChannel channel) const;
+    // 1 when the clip's channel is on, 0 when a parent turned it off.
+    float gain(const Settings& settings, std::string_view clip) const;
+};
 
 }  // namespace sc

@@ -27,9 +27,9 @@ public:
     static std::unique_ptr<SplitCapture> from_environment();
     explicit SplitCapture(std::ofstream log) : log_(std::move(log)) {}
 
-    // Places a new OpenAL source (relative to the listener) on its side,
-    // and notes a voice's start at `seconds` on the mixer's clock.
-    void start(unsigned source, const std::string& clip, double seconds, float clip_seconds);
+    // Places a new OpenAL source (relative to the listener) on its side (a
+    // spoken line, `voice`, on the left), and notes a voice's start at `seconds` on the mixer's clock.
+    void start(unsigned source, const std::string& clip, bool voice, double seconds, float clip_seconds);
     // Notes the engine's scene once a frame; a new name is written.
     void scene(const std::string& name, double seconds);
 

@@ -22,6 +22,7 @@
 namespace sc {
 
 class Engine;
+struct SoundChannels;
 
 struct VoiceCommand {
     // Release: the source is gone, but its one-shot plays to its end.
@@ -34,7 +35,13 @@ struct VoiceCommand {
     float offset = 0;     // Start: seconds into the clip (a source that was already playing)
     float gain = 1;       // Start: the mix's own gain on it (platform/window/sound_mix.hpp)
     bool ducks = false;   // Start: it steps back while a voice speaks
+    bool voice_line = false;   // Start: a clip of the voices channel
+    bool jingle = false;       // Start: a cue's jingle
 };
+
+// A Start of `clip`, marked a spoken line or a cue's jingle as `channels` say.
+VoiceCommand start_command(const SoundChannels& channels, uint64_t voice, const std::string& clip, bool loop,
+                           float volume, float offset);
 
 class VoiceTracker {
 public:

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/engine/sound_channels.hpp"
+#include "core/sound_channel_names.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc::test {
@@ -221,16 +221,16 @@ TEST_F(GrownUpsTest, TheSoundSettingsTurnEachChannelOffAndOnAtOnce) {
     } cases[] = {{"music", "mute_music", "music"}, {"voices", "mute_voices", "voice_yay"}, {"effects", "mute_effects", "click"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        EXPECT_EQ(channel_gain(settings, c.clip), 1.0f);
+        EXPECT_EQ(game_sound_channels().gain(settings, c.clip), 1.0f);
         tap(c.box);
         EXPECT_EQ(settings.get(c.key), 1);
-        EXPECT_EQ(channel_gain(settings, c.clip), 0.0f);
+        EXPECT_EQ(game_sound_channels().gain(settings, c.clip), 0.0f);
         EXPECT_EQ(box(c.box)->text, "off");
     }
     tap("music");
     EXPECT_EQ(settings.get("mute_music"), 0);
-    EXPECT_EQ(channel_gain(settings, "music"), 1.0f);
-    EXPECT_EQ(channel_gain(settings, "voice_yay"), 0.0f) << "each channel on its own";
+    EXPECT_EQ(game_sound_channels().gain(settings, "music"), 1.0f);
+    EXPECT_EQ(game_sound_channels().gain(settings, "voice_yay"), 0.0f) << "each channel on its own";
     tap("close");
     EXPECT_FALSE(gate.up());
 }
@@ -243,7 +243,7 @@ TEST(SoundChannels, ClipsBelongToTheirChannelByName) {
                  {"greet3", SoundChannel::Voices},         {"task3", SoundChannel::Effects},
                  {"cheer_chime1", SoundChannel::Effects},  {"truck_move", SoundChannel::Effects},
                  {"click", SoundChannel::Effects}};
-    for (const Case& c : cases) EXPECT_EQ(channel_of(c.clip), c.channel) << c.clip;
+    for (const Case& c : cases) EXPECT_EQ(game_sound_channels().channel_of(c.clip), c.channel) << c.clip;
 }
 
 }  // namespace

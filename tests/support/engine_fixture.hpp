@@ -1,8 +1,8 @@
 #pragma once
 // An engine with in-memory settings, for tests that drive objects directly or
-// load small fixture scenes. Its registry starts as the test program's
-// (fixture_registry(): empty for the platform's tests, which add what they
-// load, and every game behaviour for the others).
+// load small fixture scenes. Its registry and its sounds' channels are the
+// test program's (fixture_registry(): empty for the platform's tests, which
+// add what they load, and every game behaviour for the others).
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@ namespace sc::test {
 
 inline constexpr float kFrame = 1.0f / 60;
 
-// The behaviour classes every fixture engine of this test program knows.
+// The behaviour classes every fixture engine of this test program knows,
+// and the names of its sounds' channels.
 Registry fixture_registry();
+const SoundChannels& fixture_sound_channels();
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -33,6 +35,7 @@ protected:
     static EngineConfig config() {
         EngineConfig c;
         c.data_dir = SC_TEST_DIR "/../data";
+        c.sound_channels = fixture_sound_channels();
         return c;
     }
 
