@@ -7,8 +7,8 @@ namespace sc {
 
 void LoopRotate::start() {
     object().rotate({0, 0, 0}, Space::Self);
-    engine().itweens().rotate_to(object(),
-                                 {{"z", -1080.0f}, {"loopType", "loop"}, {"speed", 45.0f}, {"easeType", "linear"}});
+    engine().arg_tweens().rotate_to(object(),
+                                    {{"z", -1080.0f}, {"loopType", "loop"}, {"speed", 45.0f}, {"easeType", "linear"}});
 }
 
 }  // namespace sc

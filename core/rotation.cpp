@@ -7,7 +7,7 @@ namespace sc {
 
 void Rotation::start() {
     object().rotate({0, 0, 5}, Space::Self);
-    engine().itweens().rotate_to(object(), {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
+    engine().arg_tweens().rotate_to(object(), {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
 }
 
 }  // namespace sc

@@ -62,11 +62,11 @@ void SceneScript::loadscene() {
 
     GameObject& next = find(kNext);
     next.sprite().color = kNextShown;
-    engine().itweens().scale_to(next, {{"x", kNextPulse},
-                                       {"y", kNextPulse},
-                                       {"loopType", "loop"},
-                                       {"oncomplete", ""},
-                                       {"oncompletetarget", &object()}});
+    engine().arg_tweens().scale_to(next, {{"x", kNextPulse},
+                                          {"y", kNextPulse},
+                                          {"loopType", "loop"},
+                                          {"oncomplete", ""},
+                                          {"oncompletetarget", &object()}});
     enable_button(kNext, true);
     // "next" stays in reach while the work is shown, its pulse included.
     Showcase::Box box = completion_.showcase;

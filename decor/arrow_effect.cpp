@@ -10,10 +10,10 @@ constexpr float kPerSecond = 0.1f;
 }  // namespace
 
 void ArrowEffect::start() {
-    engine().itweens().scale_to(object(), {{"x", kNarrowest},
-                                           {"loopType", "pingPong"},
-                                           {"speed", kPerSecond},
-                                           {"easeType", "linear"}});
+    engine().arg_tweens().scale_to(object(), {{"x", kNarrowest},
+                                              {"loopType", "pingPong"},
+                                              {"speed", kPerSecond},
+                                              {"easeType", "linear"}});
 }
 
 }  // namespace sc

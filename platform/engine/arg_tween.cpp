@@ -1,4 +1,4 @@
-#include "platform/engine/itween.hpp"
+#include "platform/engine/arg_tween.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -47,25 +47,25 @@ struct Request {
     std::optional<float> speed;
     float delay = 0;
     EaseFn ease = &ease::out_expo;
-    ITweener::Loop loop = ITweener::Loop::None;
+    ArgTweener::Loop loop = ArgTweener::Loop::None;
     std::string oncomplete;
     bool has_oncomplete_target = false;
     Handle<GameObject> oncomplete_target;
     bool local = false;
 };
 
-const char* kind_name(ITweener::Kind kind) {
+const char* kind_name(ArgTweener::Kind kind) {
     switch (kind) {
-        case ITweener::Kind::Move: return "moveTo";
-        case ITweener::Kind::Scale: return "scaleTo";
-        case ITweener::Kind::Rotate: return "rotateTo";
+        case ArgTweener::Kind::Move: return "moveTo";
+        case ArgTweener::Kind::Scale: return "scaleTo";
+        case ArgTweener::Kind::Rotate: return "rotateTo";
     }
     return "";
 }
 
 // Reads the arguments; `bad` hears each one that cannot be used (it is
 // then left at its default).
-Request parse(ITweener::Kind kind, const Args& args, const std::function<void(const std::string&)>& bad) {
+Request parse(ArgTweener::Kind kind, const Args& args, const std::function<void(const std::string&)>& bad) {
     Request r;
     for (auto& [key, value] : args) {
         std::string k = lower(key);
@@ -73,8 +73,8 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
         const std::string* s = as<std::string>(value);
         const std::string& name = key;   // the browser toolchain's clang 14 cannot capture a structured binding
         auto wrong = [&](const char* what) { bad("\"" + name + "\" must be " + what); };
-        if (k == "position" || (k == "scale" && kind == ITweener::Kind::Scale) ||
-            (k == "rotation" && kind == ITweener::Kind::Rotate)) {
+        if (k == "position" || (k == "scale" && kind == ArgTweener::Kind::Scale) ||
+            (k == "rotation" && kind == ArgTweener::Kind::Rotate)) {
             if (auto* v = as<Vec3>(value)) r.vec = *v;
             else wrong("three numbers");
         } else if (k == "x" || k == "y" || k == "z" || k == "time" || k == "speed" || k == "delay") {
@@ -94,8 +94,8 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
             else bad("unknown ease \"" + *s + "\"; easeOutExpo instead");
         } else if (k == "looptype") {
             std::string l = s ? lower(*s) : std::string();
-            if (l == "loop") r.loop = ITweener::Loop::Loop;
-            else if (l == "pingpong") r.loop = ITweener::Loop::PingPong;
+            if (l == "loop") r.loop = ArgTweener::Loop::Loop;
+            else if (l == "pingpong") r.loop = ArgTweener::Loop::PingPong;
             else if (l != "none") wrong("none, loop or pingPong");
         } else if (k == "oncomplete") {
             if (s) r.oncomplete = *s;
@@ -120,7 +120,7 @@ Request parse(ITweener::Kind kind, const Args& args, const std::function<void(co
 
 }  // namespace
 
-struct ITweener::Item {
+struct ArgTweener::Item {
     Kind kind;
     Handle<GameObject> target;
     uint64_t object_id = 0;
@@ -193,14 +193,14 @@ struct ITweener::Item {
     }
 };
 
-ITweener::ITweener() = default;
-ITweener::~ITweener() = default;
+ArgTweener::ArgTweener() = default;
+ArgTweener::~ArgTweener() = default;
 
-void ITweener::move_to(GameObject& obj, const Args& args) { add(Kind::Move, obj, args); }
-void ITweener::scale_to(GameObject& obj, const Args& args) { add(Kind::Scale, obj, args); }
-void ITweener::rotate_to(GameObject& obj, const Args& args) { add(Kind::Rotate, obj, args); }
+void ArgTweener::move_to(GameObject& obj, const Args& args) { add(Kind::Move, obj, args); }
+void ArgTweener::scale_to(GameObject& obj, const Args& args) { add(Kind::Scale, obj, args); }
+void ArgTweener::rotate_to(GameObject& obj, const Args& args) { add(Kind::Rotate, obj, args); }
 
-void ITweener::add(Kind kind, GameObject& obj, const Args& args) {
+void ArgTweener::add(Kind kind, GameObject& obj, const Args& args) {
     // One tween of a kind per object: an identical request leaves the running
     // one alone, a different one replaces it.
     std::vector<Item*>& mine = by_object_[obj.id()];
@@ -223,36 +223,36 @@ void ITweener::add(Kind kind, GameObject& obj, const Args& args) {
     sweep_if_worth_it();
 }
 
-const std::vector<ITweener::Item*>* ITweener::of(const GameObject& obj) const {
+const std::vector<ArgTweener::Item*>* ArgTweener::of(const GameObject& obj) const {
     auto found = by_object_.find(obj.id());
     return found == by_object_.end() ? nullptr : &found->second;
 }
 
-void ITweener::pause(GameObject& obj) {
+void ArgTweener::pause(GameObject& obj) {
     if (auto* mine = of(obj))
         for (Item* it : *mine)
             if (!it->killed) it->paused = true;
 }
 
-void ITweener::resume(GameObject& obj) {
+void ArgTweener::resume(GameObject& obj) {
     if (auto* mine = of(obj))
         for (Item* it : *mine)
             if (!it->killed) it->paused = false;
 }
 
-void ITweener::stop(GameObject& obj) {
+void ArgTweener::stop(GameObject& obj) {
     if (auto* mine = of(obj))
         for (Item* it : *mine) kill(*it);
     sweep_if_worth_it();
 }
 
-void ITweener::kill(Item& it) {
+void ArgTweener::kill(Item& it) {
     if (it.killed) return;
     it.killed = true;
     ++killed_;
 }
 
-void ITweener::complete_cycle(Item& it, GameObject& obj) {
+void ArgTweener::complete_cycle(Item& it, GameObject& obj) {
     if (it.req.loop == Loop::None) kill(it);
     else if (it.req.loop == Loop::PingPong) it.reverse = !it.reverse;
     if (it.req.oncomplete.empty() || !invoker_) return;
@@ -260,7 +260,7 @@ void ITweener::complete_cycle(Item& it, GameObject& obj) {
     if (receiver) invoker_(*receiver, it.req.oncomplete);
 }
 
-void ITweener::advance(Item& it, GameObject& obj, float frame_dt) {
+void ArgTweener::advance(Item& it, GameObject& obj, float frame_dt) {
     double dt = frame_dt;
     if (!it.started) {
         it.delay_left -= dt;
@@ -286,10 +286,10 @@ void ITweener::advance(Item& it, GameObject& obj, float frame_dt) {
     }
 }
 
-void ITweener::update(float dt) {
+void ArgTweener::update(float dt) {
     struct Pass {
-        ITweener& w;
-        explicit Pass(ITweener& tw) : w(tw) { ++w.updating_; }
+        ArgTweener& w;
+        explicit Pass(ArgTweener& tw) : w(tw) { ++w.updating_; }
         ~Pass() {
             if (--w.updating_ == 0) w.sweep();
         }
@@ -312,7 +312,7 @@ void ITweener::update(float dt) {
     }
 }
 
-void ITweener::sweep() {
+void ArgTweener::sweep() {
     if (killed_ == 0) return;
     for (const auto& it : items_) {
         if (!it->killed) continue;
@@ -325,22 +325,22 @@ void ITweener::sweep() {
     killed_ = 0;
 }
 
-void ITweener::sweep_if_worth_it() {
+void ArgTweener::sweep_if_worth_it() {
     if (updating_ == 0 && killed_ * 2 > items_.size()) sweep();
 }
 
-size_t ITweener::count() const {
+size_t ArgTweener::count() const {
     return size_t(std::count_if(items_.begin(), items_.end(),
                                 [](const std::unique_ptr<Item>& it) { return !it->killed && it->target; }));
 }
 
-size_t ITweener::count(const GameObject& obj) const {
+size_t ArgTweener::count(const GameObject& obj) const {
     const auto* mine = of(obj);
     if (!mine) return 0;
     return size_t(std::count_if(mine->begin(), mine->end(), [&](const Item* it) { return !it->killed && it->target.same(&obj); }));
 }
 
-void ITweener::clear() {
+void ArgTweener::clear() {
     for (auto& it : items_) kill(*it);
     if (updating_ == 0) {
         items_.clear();
@@ -349,7 +349,7 @@ void ITweener::clear() {
     }
 }
 
-std::vector<ITweener::Info> ITweener::tweens_of(const GameObject& obj) const {
+std::vector<ArgTweener::Info> ArgTweener::tweens_of(const GameObject& obj) const {
     std::vector<Info> out;
     const auto* mine = of(obj);
     if (!mine) return out;

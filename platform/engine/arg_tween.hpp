@@ -1,14 +1,16 @@
 #pragma once
-// The second tweening library: moveTo, scaleTo and rotateTo with named
-// arguments.
+// The second tweening library, asked with named arguments (hence ArgTweener):
+// moveTo, scaleTo and rotateTo, at most one of each kind on an object, and a
+// completion that names an operation. (The first, tween.hpp, is asked in
+// chained calls and runs as many tweens on an object as it is given.)
 //
-//   itweens.move_to(arrow, {{"position", target}, {"easeType", "easeOutSine"},
-//                           {"time", 0.5f}, {"loopType", "pingPong"}});
+//   arg_tweens.move_to(arrow, {{"position", target}, {"easeType", "easeOutSine"},
+//                              {"time", 0.5f}, {"loopType", "pingPong"}});
 //
 // Arguments (keys case-insensitive): "position" (Vec3), "x", "y", "z"
 // (floats; the axes not named keep their value), "time" (default 1 s),
 // "speed" (units or degrees per second; the duration becomes distance /
-// speed), "delay", "easetype" (default easeOutExpo), "loopType" ("none",
+// speed), "delay", "easeType" (default easeOutExpo), "loopType" ("none",
 // "loop", "pingPong"), "oncomplete" (an operation name), "oncompletetarget"
 // (the object receiving it; default the tweened object), "islocal" (bool).
 //
@@ -58,7 +60,7 @@ private:
 
 using Args = std::vector<std::pair<std::string, ArgValue>>;
 
-class ITweener {
+class ArgTweener {
 public:
     enum class Kind { Move, Scale, Rotate };
     enum class Loop { None, Loop, PingPong };
@@ -71,8 +73,8 @@ public:
     // for what was wrong.
     using Reporter = std::function<void(const std::string& error)>;
 
-    ITweener();
-    ~ITweener();
+    ArgTweener();
+    ~ArgTweener();
     void set_invoker(Invoker inv) { invoker_ = std::move(inv); }
     void set_reporter(Reporter r) { reporter_ = std::move(r); }
 

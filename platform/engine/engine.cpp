@@ -32,11 +32,11 @@ Engine::Engine(EngineConfig config, Log& log, Settings& settings, const Registry
           },
           [this](Routine& r) { guarded([&] { r.resume(); }); }) {
     time_.fixed_delta = config_.physics_step;
-    itweens_.set_invoker([this](GameObject& target, const std::string& op) {
+    arg_tweens_.set_invoker([this](GameObject& target, const std::string& op) {
         if (!op.empty() && !target.send(op))
             report("oncomplete \"" + op + "\": no behaviour of \"" + target.name() + "\" has that operation");
     });
-    itweens_.set_reporter([this](const std::string& error) { report(error); });
+    arg_tweens_.set_reporter([this](const std::string& error) { report(error); });
     tweens_.set_reporter([this](const std::string& error) { report(error); });
     g_current = this;
 }
@@ -376,7 +376,7 @@ void Engine::step(float dt) {
     update_behaviours();
     scheduler_.run();
     guarded([&] { tweens_.update(dt); });
-    guarded([&] { itweens_.update(dt); });
+    guarded([&] { arg_tweens_.update(dt); });
     animate(dt);
     end_of_frame();
 }

@@ -49,7 +49,7 @@
 #include "platform/engine/contacts.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
-#include "platform/engine/itween.hpp"
+#include "platform/engine/arg_tween.hpp"
 #include "platform/base/log.hpp"
 #include "platform/engine/overlay.hpp"
 #include "platform/engine/pointer_pick.hpp"
@@ -143,7 +143,7 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Tweener& tweens() { return tweens_; }
-    ITweener& itweens() { return itweens_; }
+    ArgTweener& arg_tweens() { return arg_tweens_; }
     Log& log() { return log_; }
     // The engine's own sounds (platform/engine/ui_sounds.hpp): "not yet" for a press
     // that nothing takes, "return home" for an item let go.
@@ -242,7 +242,7 @@ private:
     Input input_;
     std::vector<Overlay*> overlays_;
     Tweener tweens_;
-    ITweener itweens_;
+    ArgTweener arg_tweens_;
     AdServices ads_;
     ScreenOrientation orientation_ = ScreenOrientation::Unknown;
 

@@ -1,4 +1,4 @@
-#include "platform/engine/itween.hpp"
+#include "platform/engine/arg_tween.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,33 +9,33 @@
 
 #include "tests/support/engine_fixture.hpp"
 
-namespace itween_tests {
+namespace arg_tween_tests {
 
 using namespace sc;
 
-class ITween : public sc::test::EngineTest {
+class ArgTween : public sc::test::EngineTest {
 protected:
-    ITween() {
-        engine.itweens().set_invoker([this](GameObject& target, const std::string& op) {
+    ArgTween() {
+        engine.arg_tweens().set_invoker([this](GameObject& target, const std::string& op) {
             calls.emplace_back(target.name(), op);
         });
     }
-    ITweener& it() { return engine.itweens(); }
-    ITweener::Info info(const GameObject& o) {
+    ArgTweener& it() { return engine.arg_tweens(); }
+    ArgTweener::Info info(const GameObject& o) {
         auto all = it().tweens_of(o);
         EXPECT_EQ(all.size(), 1u);
-        return all.empty() ? ITweener::Info{} : all[0];
+        return all.empty() ? ArgTweener::Info{} : all[0];
     }
 
     GameObject& obj = engine.create_object("obj");
     std::vector<std::pair<std::string, std::string>> calls;  // (target, op)
 };
 
-TEST_F(ITween, DefaultsToOneSecondAndEaseOutExpo) {
+TEST_F(ArgTween, DefaultsToOneSecondAndEaseOutExpo) {
     it().move_to(obj, {{"position", Vec3(10, 0, 0)}});
     EXPECT_FLOAT_EQ(info(obj).duration, 1);
     EXPECT_FALSE(info(obj).started);
-    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    EXPECT_EQ(info(obj).loop, ArgTweener::Loop::None);
     it().update(0.5f);
     EXPECT_FLOAT_EQ(obj.position().x, 10 * ease::out_expo(0.5f));
     it().update(0.5f);
@@ -43,15 +43,15 @@ TEST_F(ITween, DefaultsToOneSecondAndEaseOutExpo) {
     EXPECT_EQ(it().count(), 0u);
 }
 
-TEST_F(ITween, NamedAxesLeaveTheOthersAndKeysIgnoreCase) {
+TEST_F(ArgTween, NamedAxesLeaveTheOthersAndKeysIgnoreCase) {
     obj.set_position({1, 2, 3});
     it().move_to(obj, {{"X", 5.0f}, {"EaseType", "LINEAR"}, {"TIME", 2}});
     it().update(1);
     EXPECT_EQ(obj.position(), Vec3(3, 2, 3));
 }
 
-TEST_F(ITween, SpeedSetsTheDurationFromTheDistanceWhenItStarts) {
-    it().move_to(obj, {{"x", 6.0f}, {"y", 8.0f}, {"speed", 2.0f}, {"delay", 0.5f}, {"easetype", "linear"}});
+TEST_F(ArgTween, SpeedSetsTheDurationFromTheDistanceWhenItStarts) {
+    it().move_to(obj, {{"x", 6.0f}, {"y", 8.0f}, {"speed", 2.0f}, {"delay", 0.5f}, {"easeType", "linear"}});
     it().update(0.25f);
     obj.set_position({3, 4, 0});  // moved during the delay: 5 units are left
     it().update(0.25f);
@@ -61,7 +61,7 @@ TEST_F(ITween, SpeedSetsTheDurationFromTheDistanceWhenItStarts) {
     EXPECT_NEAR(obj.position().x, 4.5f, 1e-5);
 }
 
-TEST_F(ITween, RotateToSpeedUsesTheAngularDistance) {
+TEST_F(ArgTween, RotateToSpeedUsesTheAngularDistance) {
     obj.rotate({0, 0, 5});  // Rotation: 5 degrees at once, then towards -15000 at 20 per second
     it().rotate_to(obj, {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
     it().update(1);
@@ -71,7 +71,7 @@ TEST_F(ITween, RotateToSpeedUsesTheAngularDistance) {
     EXPECT_NEAR(obj.local_euler().z, -15, 1e-3);
 }
 
-TEST_F(ITween, LoopRotateSpinsContinuouslyWithinOneTurnAdjustment) {
+TEST_F(ArgTween, LoopRotateSpinsContinuouslyWithinOneTurnAdjustment) {
     it().rotate_to(obj, {{"z", -1080.0f}, {"loopType", "loop"}, {"speed", 45.0f}, {"easeType", "linear"}});
     it().update(8);
     EXPECT_FLOAT_EQ(info(obj).to.z, -720);
@@ -81,16 +81,16 @@ TEST_F(ITween, LoopRotateSpinsContinuouslyWithinOneTurnAdjustment) {
     EXPECT_FLOAT_EQ(obj.local_euler().z, -180);
 }
 
-TEST_F(ITween, RotateToStartsFromTheNormalisedAngle) {
+TEST_F(ArgTween, RotateToStartsFromTheNormalisedAngle) {
     obj.set_local_euler({0, 0, -90});
-    it().rotate_to(obj, {{"z", 0.0f}, {"time", 1}, {"easetype", "linear"}});
+    it().rotate_to(obj, {{"z", 0.0f}, {"time", 1}, {"easeType", "linear"}});
     it().update(0.5f);
     EXPECT_FLOAT_EQ(info(obj).from.z, 270);
     EXPECT_FLOAT_EQ(info(obj).to.z, 360);  // 0 is more than half a turn below: one turn up
     EXPECT_FLOAT_EQ(obj.local_euler().z, 315);
 }
 
-TEST_F(ITween, PingPongGoesBackAndForth) {
+TEST_F(ArgTween, PingPongGoesBackAndForth) {
     it().move_to(obj, {{"position", Vec3(0, -0.2f, 0)}, {"easeType", "easeOutSine"}, {"time", 0.5f},
                        {"loopType", "pingPong"}});
     it().update(0.25f);
@@ -106,8 +106,8 @@ TEST_F(ITween, PingPongGoesBackAndForth) {
     EXPECT_EQ(it().count(), 1u);
 }
 
-TEST_F(ITween, IdenticalRequestIsIgnored) {
-    it().scale_to(obj, {{"x", 2.0f}, {"easetype", "linear"}, {"loopType", "loop"}});
+TEST_F(ArgTween, IdenticalRequestIsIgnored) {
+    it().scale_to(obj, {{"x", 2.0f}, {"easeType", "linear"}, {"loopType", "loop"}});
     it().update(0.5f);
     it().scale_to(obj, {{"loopType", "loop"}, {"easeType", "linear"}, {"X", 2.0f}});  // same, in another order and case
     EXPECT_EQ(it().count(obj), 1u);
@@ -115,10 +115,10 @@ TEST_F(ITween, IdenticalRequestIsIgnored) {
     EXPECT_FLOAT_EQ(obj.local_scale().x, 1.75f);  // the running one went on
 }
 
-TEST_F(ITween, DifferentRequestReplacesFromWhereTheOldOneLeft) {
-    it().move_to(obj, {{"x", 10.0f}, {"easetype", "linear"}});
+TEST_F(ArgTween, DifferentRequestReplacesFromWhereTheOldOneLeft) {
+    it().move_to(obj, {{"x", 10.0f}, {"easeType", "linear"}});
     it().update(0.5f);
-    it().move_to(obj, {{"x", -5.0f}, {"easetype", "linear"}});
+    it().move_to(obj, {{"x", -5.0f}, {"easeType", "linear"}});
     EXPECT_EQ(it().count(obj), 1u);
     it().update(0.5f);
     EXPECT_FLOAT_EQ(obj.position().x, 0);
@@ -126,7 +126,7 @@ TEST_F(ITween, DifferentRequestReplacesFromWhereTheOldOneLeft) {
     EXPECT_FLOAT_EQ(obj.position().x, -5);
 }
 
-TEST_F(ITween, DifferentKindsCoexist) {
+TEST_F(ArgTween, DifferentKindsCoexist) {
     it().move_to(obj, {{"x", 1.0f}});
     it().scale_to(obj, {{"x", 1.07f}, {"y", 1.07f}, {"loopType", "loop"}});
     it().rotate_to(obj, {{"z", 90.0f}});
@@ -135,7 +135,7 @@ TEST_F(ITween, DifferentKindsCoexist) {
     EXPECT_EQ(it().count(obj), 3u);
 }
 
-TEST_F(ITween, StopRemovesEveryTweenOfTheObject) {
+TEST_F(ArgTween, StopRemovesEveryTweenOfTheObject) {
     GameObject& other = engine.create_object("other");
     it().move_to(obj, {{"x", 1.0f}});
     it().scale_to(obj, {{"x", 2.0f}});
@@ -147,7 +147,7 @@ TEST_F(ITween, StopRemovesEveryTweenOfTheObject) {
     EXPECT_EQ(obj.position(), Vec3(0, 0, 0));
 }
 
-TEST_F(ITween, ManyObjectsKeepTheirOwnTweensThroughReplacementsStopsAndAGoneObject) {
+TEST_F(ArgTween, ManyObjectsKeepTheirOwnTweensThroughReplacementsStopsAndAGoneObject) {
     // Requests and stops between updates pile up replaced tweens until they
     // are cleared away: every object still sees exactly its own.
     std::vector<GameObject*> objs;
@@ -170,8 +170,8 @@ TEST_F(ITween, ManyObjectsKeepTheirOwnTweensThroughReplacementsStopsAndAGoneObje
     }
 }
 
-TEST_F(ITween, PauseFreezesResumeGoesOnAndARepeatedRequestAddsNothing) {
-    Args pulse{{"x", 1.07f}, {"y", 1.07f}, {"time", 0.5f}, {"delay", 0.5f}, {"loopType", "loop"}, {"easetype", "linear"}};
+TEST_F(ArgTween, PauseFreezesResumeGoesOnAndARepeatedRequestAddsNothing) {
+    Args pulse{{"x", 1.07f}, {"y", 1.07f}, {"time", 0.5f}, {"delay", 0.5f}, {"loopType", "loop"}, {"easeType", "linear"}};
     it().scale_to(obj, pulse);
     it().update(0.75f);
     float x = obj.local_scale().x;
@@ -186,7 +186,7 @@ TEST_F(ITween, PauseFreezesResumeGoesOnAndARepeatedRequestAddsNothing) {
     EXPECT_FLOAT_EQ(obj.local_scale().x, 1);  // the cycle ended and the next began
 }
 
-TEST_F(ITween, OnCompleteIsInvokedOnItsTarget) {
+TEST_F(ArgTween, OnCompleteIsInvokedOnItsTarget) {
     GameObject& script = engine.create_object("scene7");
     GameObject& other = engine.create_object("other");
     GameObject& quiet = engine.create_object("quiet");
@@ -200,18 +200,18 @@ TEST_F(ITween, OnCompleteIsInvokedOnItsTarget) {
     EXPECT_EQ(calls, (std::vector<Call>{{"scene7", "jeckcall"}, {"other", "arrived"}}));
 }
 
-TEST_F(ITween, LoopingTweenCallsOnCompleteAtEveryCycle) {
+TEST_F(ArgTween, LoopingTweenCallsOnCompleteAtEveryCycle) {
     it().scale_to(obj, {{"x", 2.0f}, {"time", 0.5f}, {"loopType", "pingpong"}, {"oncomplete", "cycle"}});
     it().update(1.25f);
     EXPECT_EQ(calls.size(), 2u);
 }
 
-TEST_F(ITween, OnCompleteMayStopAndRequestTweens) {
+TEST_F(ArgTween, OnCompleteMayStopAndRequestTweens) {
     GameObject& other = engine.create_object("other");
     it().set_invoker([&](GameObject& target, const std::string& op) {
         it().stop(target);  // its own, finished, and every other tween of it
         it().stop(other);
-        it().move_to(target, {{"x", 5.0f}, {"time", 1}, {"easetype", "linear"}});
+        it().move_to(target, {{"x", 5.0f}, {"time", 1}, {"easeType", "linear"}});
     });
     it().move_to(obj, {{"x", 1.0f}, {"time", 0.5f}, {"oncomplete", "next"}});
     it().scale_to(obj, {{"x", 2.0f}, {"time", 3}});
@@ -223,7 +223,7 @@ TEST_F(ITween, OnCompleteMayStopAndRequestTweens) {
     EXPECT_FLOAT_EQ(obj.position().x, 3);
 }
 
-TEST_F(ITween, TweenOfAGoneObjectIsDropped) {
+TEST_F(ArgTween, TweenOfAGoneObjectIsDropped) {
     it().move_to(obj, {{"x", 1.0f}, {"oncomplete", "never"}});
     obj.destroy();
     engine.step(sc::test::kFrame);  // the object goes at the end of the frame
@@ -232,8 +232,8 @@ TEST_F(ITween, TweenOfAGoneObjectIsDropped) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(ITween, WaitsWhileItsObjectIsInactive) {
-    it().move_to(obj, {{"x", 1.0f}, {"easetype", "linear"}});
+TEST_F(ArgTween, WaitsWhileItsObjectIsInactive) {
+    it().move_to(obj, {{"x", 1.0f}, {"easeType", "linear"}});
     it().update(0.5f);
     obj.set_active(false);
     it().update(0.25f);
@@ -248,13 +248,13 @@ public:
     const char* class_name() const override { return "Requester"; }
 };
 
-TEST_F(ITween, TweensBelongToTheObjectNotToTheBehaviourThatAskedForThem) {
+TEST_F(ArgTween, TweensBelongToTheObjectNotToTheBehaviourThatAskedForThem) {
     GameObject& script = engine.create_object("script");
     GameObject& gone = engine.create_object("gone");
     auto& asker = script.add_behaviour<Requester>();
     engine.step(sc::test::kFrame);
-    asker.engine().itweens().move_to(obj, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &script}});
-    asker.engine().itweens().move_to(script, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &gone}});
+    asker.engine().arg_tweens().move_to(obj, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &script}});
+    asker.engine().arg_tweens().move_to(script, {{"x", 1.0f}, {"oncomplete", "done"}, {"oncompletetarget", &gone}});
     asker.destroy();
     gone.destroy();
     for (int f = 0; f < 61; ++f) engine.step(sc::test::kFrame);
@@ -264,23 +264,23 @@ TEST_F(ITween, TweensBelongToTheObjectNotToTheBehaviourThatAskedForThem) {
     EXPECT_EQ(calls, (std::vector<Call>{{"script", "done"}})) << "a completion target that is gone gets nothing";
 }
 
-TEST_F(ITween, ADifferentRequestReplacesAPausedOneAndRuns) {
-    it().scale_to(obj, {{"x", 2.0f}, {"time", 1}, {"easetype", "linear"}, {"loopType", "loop"}});
+TEST_F(ArgTween, ADifferentRequestReplacesAPausedOneAndRuns) {
+    it().scale_to(obj, {{"x", 2.0f}, {"time", 1}, {"easeType", "linear"}, {"loopType", "loop"}});
     it().update(0.5f);
     it().pause(obj);
-    it().scale_to(obj, {{"x", 1.0f}, {"time", 1}, {"easetype", "linear"}});
+    it().scale_to(obj, {{"x", 1.0f}, {"time", 1}, {"easeType", "linear"}});
     ASSERT_EQ(it().count(obj), 1u);
     EXPECT_FALSE(info(obj).paused) << "the replacement is not paused";
-    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    EXPECT_EQ(info(obj).loop, ArgTweener::Loop::None);
     it().update(0.5f);
     EXPECT_FLOAT_EQ(obj.local_scale().x, 1.25f) << "from 1.5, where the paused one stood, halfway back to 1";
     it().update(0.5f);
     EXPECT_EQ(it().count(obj), 0u);
 }
 
-TEST_F(ITween, LoopTypeNoneEndsAfterOneCycleWithOneCompletion) {
+TEST_F(ArgTween, LoopTypeNoneEndsAfterOneCycleWithOneCompletion) {
     it().move_to(obj, {{"x", 2.0f}, {"time", 0.5f}, {"loopType", "none"}, {"oncomplete", "done"}});
-    EXPECT_EQ(info(obj).loop, ITweener::Loop::None);
+    EXPECT_EQ(info(obj).loop, ArgTweener::Loop::None);
     it().update(2);
     EXPECT_EQ(obj.position(), Vec3(2, 0, 0));
     EXPECT_EQ(calls.size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(ITween, LoopTypeNoneEndsAfterOneCycleWithOneCompletion) {
     EXPECT_EQ(it().count(obj), 1u);
 }
 
-TEST_F(ITween, RotateToBringsTheTargetWithinOneTurnOfTheStartBeforeTheDuration) {
+TEST_F(ArgTween, RotateToBringsTheTargetWithinOneTurnOfTheStartBeforeTheDuration) {
     struct Case {
         float start, target;  // degrees
         float from, to;       // what the tween then runs between
@@ -304,7 +304,7 @@ TEST_F(ITween, RotateToBringsTheTargetWithinOneTurnOfTheStartBeforeTheDuration) 
         SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.target));
         GameObject& o = engine.create_object("spinner");
         o.set_local_euler({0, 0, c.start});
-        it().rotate_to(o, {{"z", c.target}, {"speed", 10.0f}, {"easetype", "linear"}});
+        it().rotate_to(o, {{"z", c.target}, {"speed", 10.0f}, {"easeType", "linear"}});
         it().update(0.0f);
         auto all = it().tweens_of(o);
         ASSERT_EQ(all.size(), 1u);
@@ -315,14 +315,14 @@ TEST_F(ITween, RotateToBringsTheTargetWithinOneTurnOfTheStartBeforeTheDuration) 
     }
 }
 
-TEST_F(ITween, ABadArgumentIsReportedAndTheRequestRunsWithTheDefault) {
+TEST_F(ArgTween, ABadArgumentIsReportedAndTheRequestRunsWithTheDefault) {
     struct Case {
         Args args;
         const char* error;
     };
     const Case cases[] = {
         {{{"x", 1.0f}, {"speeed", 3.0f}}, "unknown argument \"speeed\""},
-        {{{"x", 1.0f}, {"easetype", "easeOutQuadd"}}, "unknown ease \"easeOutQuadd\"; easeOutExpo instead"},
+        {{{"x", 1.0f}, {"easeType", "easeOutQuadd"}}, "unknown ease \"easeOutQuadd\"; easeOutExpo instead"},
         {{{"x", 1.0f}, {"loopType", "bounce"}}, "\"loopType\" must be none, loop or pingPong"},
         {{{"x", 1.0f}, {"time", "soon"}}, "\"time\" must be a number"},
         {{{"x", 1.0f}, {"position", 2.0f}}, "\"position\" must be three numbers"},
@@ -336,18 +336,18 @@ TEST_F(ITween, ABadArgumentIsReportedAndTheRequestRunsWithTheDefault) {
         EXPECT_EQ(log.lines()[0], std::string("error: moveTo of \"mover\": ") + c.error);
         auto all = it().tweens_of(o);
         ASSERT_EQ(all.size(), 1u) << "the request still runs";
-        EXPECT_EQ(all[0].loop, ITweener::Loop::None);
+        EXPECT_EQ(all[0].loop, ArgTweener::Loop::None);
         it().update(0.5f);
         EXPECT_FLOAT_EQ(o.position().x, ease::out_expo(0.5f)) << "with the default time and ease";
         it().stop(o);
     }
 }
 
-}  // namespace itween_tests
+}  // namespace arg_tween_tests
 
-namespace itween_tests {
+namespace arg_tween_tests {
 
-TEST_F(ITween, ATweenOfWholeFramesEndsOnItsLastFrame) {
+TEST_F(ArgTween, ATweenOfWholeFramesEndsOnItsLastFrame) {
     struct Case {
         float fps, delay, time;
         int frames;
@@ -365,4 +365,4 @@ TEST_F(ITween, ATweenOfWholeFramesEndsOnItsLastFrame) {
     }
 }
 
-}  // namespace itween_tests
+}  // namespace arg_tween_tests
