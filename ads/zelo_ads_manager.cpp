@@ -1,8 +1,8 @@
 #include "ads/zelo_ads_manager.hpp"
 
-#include "platform/ads.hpp"
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
+#include "platform/engine/ads.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
 
 namespace sc {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/view.hpp"
-#include "platform/grown_ups.hpp"
-#include "platform/sound_channels.hpp"
+#include "platform/engine/view.hpp"
+#include "frontend/grown_ups.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 
@@ -583,7 +583,7 @@ bool Automation::gate(const Line& l) {
         out_ << "gate sound";
         for (SoundChannel c : {SoundChannel::Music, SoundChannel::Voices, SoundChannel::Effects})
             out_ << " " << (c == SoundChannel::Music ? "music" : c == SoundChannel::Voices ? "voices" : "effects") << "="
-                 << (channel_on(engine_.settings(), c) ? "on" : "off");
+                 << (engine_.sound_channels().on(engine_.settings(), c) ? "on" : "off");
         out_ << "\n";
     }
     return true;

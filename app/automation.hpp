@@ -30,7 +30,7 @@
 //                           that height is refused)
 //   screen WxH              the screen's size from now on (its shape sets the view)
 //   check-offscreen NAME... fail unless nothing of each object shows in any view of the
-//                           camera where it stands now, from 4:3 to 21:9 (platform/view.hpp)
+//                           camera where it stands now, from 4:3 to 21:9 (platform/engine/view.hpp)
 //   gate                    print the grown-ups' gate: "gate closed", "gate question TEXT"
 //                           or "gate sound music=on|off voices=on|off effects=on|off"
 //   gate-tap BOX            tap a part of the gate (a digit 1-9, close, music, voices, effects)
@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

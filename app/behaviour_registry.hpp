@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/engine/registry.hpp"
 
 namespace sc {
 

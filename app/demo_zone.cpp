@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -3,7 +3,7 @@
 // object that enters or leaves its trigger and for each press; the back key
 // reloads the scene and "quit" ends the game.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/behaviour_registry.hpp"
+#include "core/sound_channel_names.hpp"
 
 #ifndef SC_DATA_DIR
 #define SC_DATA_DIR "data"
@@ -16,6 +17,7 @@ EngineConfig config_for(const GameOptions& o) {
     EngineConfig c;
     c.data_dir = o.data_dir.empty() ? Game::default_data_dir() : o.data_dir;
     c.seed = o.seed;
+    c.sound_channels = game_sound_channels();
     return c;
 }
 }  // namespace

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.hpp"
-#include "platform/engine.hpp"
-#include "platform/grown_ups.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/settings.hpp"
+#include "platform/engine/ads.hpp"
+#include "platform/engine/engine.hpp"
+#include "frontend/grown_ups.hpp"
+#include "platform/base/log.hpp"
+#include "platform/engine/registry.hpp"
+#include "platform/base/settings.hpp"
 
 namespace sc {
 

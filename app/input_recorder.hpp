@@ -15,7 +15,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

@@ -35,10 +35,10 @@ void BM_FrameOf500ObjectsAnd200Tweens(benchmark::State& state) {
         if (i % 10 == 0) o.add_behaviour<Spinner>();
         if (i < 100) e.tweens().scale(o, {1.2f, 1.2f, 1}, 0.5f).loops(-1, sc::LoopType::Yoyo);
         else if (i < 200)
-            e.itweens().move_to(o, {{"y", o.position().y + 0.2f}, {"time", 0.5f}, {"loopType", "pingPong"}});
+            e.arg_tweens().move_to(o, {{"y", o.position().y + 0.2f}, {"time", 0.5f}, {"loopType", "pingPong"}});
     }
     for (auto _ : state) e.step(1.0f / 60);
-    state.counters["tweens"] = double(e.tweens().count() + e.itweens().count());
+    state.counters["tweens"] = double(e.tweens().count() + e.arg_tweens().count());
 }
 BENCHMARK(BM_FrameOf500ObjectsAnd200Tweens);
 
@@ -52,7 +52,7 @@ void BM_FrameOfScene(benchmark::State& state, const char* scene) {
     for (int i = 0; i < 60; ++i) e.step(1.0f / 60);  // past the opening tweens and starts
     for (auto _ : state) e.step(1.0f / 60);
     state.counters["objects"] = double(e.objects().size());
-    state.counters["tweens"] = double(e.tweens().count() + e.itweens().count());
+    state.counters["tweens"] = double(e.tweens().count() + e.arg_tweens().count());
 }
 BENCHMARK_CAPTURE(BM_FrameOfScene, demo, "demo");
 BENCHMARK_CAPTURE(BM_FrameOfScene, mainmenu, "mainmenu");

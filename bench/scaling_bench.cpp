@@ -110,17 +110,18 @@ void BM_AddTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_AddTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_AddITweens(benchmark::State& state) {
+void BM_AddArgTweens(benchmark::State& state) {
     sc::Game game(sc::GameOptions{});
     auto objects = make_objects(game.engine, int(state.range(0)));
     for (auto _ : state) {
-        for (sc::GameObject* o : objects) game.engine.itweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
+        for (sc::GameObject* o : objects)
+            game.engine.arg_tweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
         state.PauseTiming();
-        game.engine.itweens().clear();
+        game.engine.arg_tweens().clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddArgTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One tween of each library on each of n objects, requested again (untimed)
 // before every round.
@@ -128,9 +129,9 @@ void add_tweens(sc::Engine& e, const std::vector<sc::GameObject*>& objects) {
     e.tweens().clear();
     for (sc::GameObject* o : objects) e.tweens().move(*o, {1, 2, 0}, 1.0f);
 }
-void add_itweens(sc::Engine& e, const std::vector<sc::GameObject*>& objects) {
-    e.itweens().clear();
-    for (sc::GameObject* o : objects) e.itweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
+void add_arg_tweens(sc::Engine& e, const std::vector<sc::GameObject*>& objects) {
+    e.arg_tweens().clear();
+    for (sc::GameObject* o : objects) e.arg_tweens().move_to(*o, {{"x", 1.0f}, {"y", 2.0f}, {"time", 1.0f}});
 }
 
 // Acting on the tweens of each of n objects in turn, as a scene stops or
@@ -157,15 +158,15 @@ void BM_PauseTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_PauseTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_StopITweens(benchmark::State& state) {
-    act_on_each(state, add_itweens, [](sc::Engine& e, sc::GameObject& o) { e.itweens().stop(o); });
+void BM_StopArgTweens(benchmark::State& state) {
+    act_on_each(state, add_arg_tweens, [](sc::Engine& e, sc::GameObject& o) { e.arg_tweens().stop(o); });
 }
-BENCHMARK(BM_StopITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StopArgTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_PauseITweens(benchmark::State& state) {
-    act_on_each(state, add_itweens, [](sc::Engine& e, sc::GameObject& o) { e.itweens().pause(o); });
+void BM_PauseArgTweens(benchmark::State& state) {
+    act_on_each(state, add_arg_tweens, [](sc::Engine& e, sc::GameObject& o) { e.arg_tweens().pause(o); });
 }
-BENCHMARK(BM_PauseITweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PauseArgTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Finding each of n objects by its name once (behaviours linking up as a
 // scene loads): half of them children of ten groups.

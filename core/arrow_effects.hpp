@@ -7,8 +7,8 @@
 // The left and right effects move the object away from the side they are
 // named after (left: x + 0.2, right: x - 0.2). The target's z is always 0.
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 namespace sc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/math.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 
 #include "core/scene_script.hpp"
 #include "core/sounding.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

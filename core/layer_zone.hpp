@@ -36,7 +36,7 @@
 #include <string_view>
 
 #include "core/pass_zone.hpp"
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

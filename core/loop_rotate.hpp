@@ -2,7 +2,7 @@
 // An endless spin about z in the negative direction at 45 degrees a second
 // (second tweening library, linear, looping from the start angle).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -33,7 +33,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

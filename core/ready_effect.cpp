@@ -1,6 +1,6 @@
 #include "core/ready_effect.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -3,7 +3,7 @@
 // 0.2 s, hidden 0.2 s, and so on, on game time. Deactivating the object ends
 // the blink for good.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // A handle the player turns about z by dragging around it: the part of the
 // object under the finger stays under the finger.
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -1,13 +1,13 @@
 #include "core/rotation.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 
 void Rotation::start() {
     object().rotate({0, 0, 5}, Space::Self);
-    engine().itweens().rotate_to(object(), {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
+    engine().arg_tweens().rotate_to(object(), {{"z", -15000.0f}, {"speed", 20.0f}, {"easeType", "linear"}});
 }
 
 }  // namespace sc

@@ -2,7 +2,7 @@
 // A slow spin: turns its object by 5 degrees at once, then towards -15000
 // degrees about z at 20 degrees a second (second tweening library, linear).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

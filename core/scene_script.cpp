@@ -7,10 +7,10 @@
 #include "core/game_manager.hpp"
 #include "core/sounding.hpp"
 #include "core/sprite_button.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
-#include "platform/view.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
+#include "platform/engine/view.hpp"
 
 namespace sc {
 
@@ -62,11 +62,11 @@ void SceneScript::loadscene() {
 
     GameObject& next = find(kNext);
     next.sprite().color = kNextShown;
-    engine().itweens().scale_to(next, {{"x", kNextPulse},
-                                       {"y", kNextPulse},
-                                       {"loopType", "loop"},
-                                       {"oncomplete", ""},
-                                       {"oncompletetarget", &object()}});
+    engine().arg_tweens().scale_to(next, {{"x", kNextPulse},
+                                          {"y", kNextPulse},
+                                          {"loopType", "loop"},
+                                          {"oncomplete", ""},
+                                          {"oncompletetarget", &object()}});
     enable_button(kNext, true);
     // "next" stays in reach while the work is shown, its pulse included.
     Showcase::Box box = completion_.showcase;

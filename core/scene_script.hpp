@@ -80,7 +80,7 @@
 //   present<drag8>("item" + n, {.spot = {6.48f, -2.73f, 0}, .ease = ease::out_bounce,
 //                               .pulse = Vec3{1.071f, 1.071f, 0}});
 // and, from Behaviour: find(name), try_find(name), invoke_later(op, delay),
-// start_routine(r), write_log(line), engine().tweens() / itweens().
+// start_routine(r), write_log(line), engine().tweens() / arg_tweens().
 //
 // Free functions beside it: call_step(from, scene, step) for the items and
 // zones that end a step (a missing step is a ScriptError), numbered(family, n).
@@ -93,10 +93,10 @@
 #include <vector>
 
 #include "core/showcase.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/ease.hpp"
-#include "platform/game_object.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/ease.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #include "core/showcase.hpp"
 
-#include "platform/components.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/components.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

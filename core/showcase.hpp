@@ -5,8 +5,8 @@
 // drawn and pointed at changes (Camera's frame): the camera's place and
 // size, the scene's objects and every timing stay as they are.
 
-#include "platform/handle.hpp"
-#include "platform/math.hpp"
+#include "platform/base/handle.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

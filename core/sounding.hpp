@@ -2,8 +2,8 @@
 // The "well done" cue, on the scene object "particles": each call plays the
 // next of ten voice / sound / particle sets, cycling across scenes.
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

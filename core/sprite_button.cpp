@@ -1,7 +1,7 @@
 #include "core/sprite_button.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

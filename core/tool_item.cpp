@@ -4,8 +4,8 @@
 
 #include "core/arrow_effects.hpp"
 #include "core/game_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 
@@ -22,7 +22,7 @@ void remove_all(GameObject& o) {
 void ToolItem::downArrow(float pX, float pY) {
     GameObject& arrow = find(kArrow);
     arrow.sprite().color = kHidden;
-    engine().itweens().stop(arrow);
+    engine().arg_tweens().stop(arrow);
     remove_all<DownArrowEffect>(arrow);
     remove_all<LeftArrowEffect>(arrow);
     arrow.set_position({pX, pY, 0});
@@ -38,7 +38,7 @@ void ToolItem::press() {
     apply(row->lift);
     set_color(kArrow, kShown);
     if (row->small_arrow) set_color(row->small_arrow, kHidden);
-    if (row->pause_named) engine().itweens().pause(item);
+    if (row->pause_named) engine().arg_tweens().pause(item);
     apply(row->press_orders);
     play_click();
     write_log("Arrow");

@@ -23,8 +23,8 @@
 #include <span>
 #include <string>
 
-#include "platform/errors.hpp"
-#include "platform/math.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -6,8 +6,8 @@
 //
 // Every frame it writes the debug line "X1 :" followed by the offset.
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "decor/bg_sound_controller.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -5,8 +5,8 @@
 // object as it wakes, so the music already playing goes on alone. The music
 // itself is the object's audio source, from the scene data.
 
-#include "platform/behaviour.hpp"
-#include "platform/handle.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/handle.hpp"
 
 namespace sc {
 

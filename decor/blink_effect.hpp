@@ -2,8 +2,8 @@
 // Flickers its sprite on and off at random: hidden for a random 0 to 1 s,
 // shown for another, and so on while its object is active.
 
-#include "platform/behaviour.hpp"
-#include "platform/routine.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/routine.hpp"
 
 namespace sc {
 

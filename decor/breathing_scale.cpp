@@ -1,6 +1,6 @@
 #include "decor/breathing_scale.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 
@@ -10,10 +10,10 @@ constexpr float kPerSecond = 0.1f;
 }  // namespace
 
 void ArrowEffect::start() {
-    engine().itweens().scale_to(object(), {{"x", kNarrowest},
-                                           {"loopType", "pingPong"},
-                                           {"speed", kPerSecond},
-                                           {"easeType", "linear"}});
+    engine().arg_tweens().scale_to(object(), {{"x", kNarrowest},
+                                              {"loopType", "pingPong"},
+                                              {"speed", kPerSecond},
+                                              {"easeType", "linear"}});
 }
 
 }  // namespace sc

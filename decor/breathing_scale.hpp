@@ -4,7 +4,7 @@
 // between its start value and 0.98 at 0.1 a second (second tweening
 // library, ping-pong, linear).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

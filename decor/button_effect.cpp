@@ -1,7 +1,7 @@
 #include "decor/button_effect.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 
@@ -13,10 +13,10 @@ constexpr float kDegreesPerSecond = 45;
 
 void ButtonEffect::start() {
     object().rotate({0, 0, kTilt}, Space::Self);
-    engine().itweens().rotate_to(object(), {{"z", kOtherSide},
-                                            {"loopType", "pingPong"},
-                                            {"speed", kDegreesPerSecond},
-                                            {"easeType", "linear"}});
+    engine().arg_tweens().rotate_to(object(), {{"z", kOtherSide},
+                                               {"loopType", "pingPong"},
+                                               {"speed", kDegreesPerSecond},
+                                               {"easeType", "linear"}});
 }
 
 }  // namespace sc

@@ -2,7 +2,7 @@
 // Rocks its object between +5 and -5 degrees about z, endlessly, at 45
 // degrees a second (second tweening library, ping-pong).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fields.hpp"
-#include "platform/game_object.hpp"
+#include "platform/base/fields.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

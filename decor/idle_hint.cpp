@@ -6,11 +6,11 @@
 
 #include "core/slot_item.hpp"
 #include "core/tool_item.hpp"
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
-#include "platform/game_object.hpp"
-#include "platform/ui_sounds.hpp"
-#include "platform/view.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/ui_sounds.hpp"
+#include "platform/engine/view.hpp"
 
 namespace sc {
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.hpp"
-#include "platform/handle.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/handle.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

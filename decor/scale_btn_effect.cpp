@@ -1,6 +1,6 @@
 #include "decor/scale_btn_effect.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 
@@ -10,11 +10,11 @@ constexpr float kTime = 0.5f;
 }  // namespace
 
 void ScaleBtnEffect::start() {
-    engine().itweens().scale_to(object(), {{"x", kSwell},
-                                           {"y", kSwell},
-                                           {"time", kTime},
-                                           {"easetype", "easeOutElastic"},
-                                           {"loopType", "pingPong"}});
+    engine().arg_tweens().scale_to(object(), {{"x", kSwell},
+                                              {"y", kSwell},
+                                              {"time", kTime},
+                                              {"easeType", "easeOutElastic"},
+                                              {"loopType", "pingPong"}});
 }
 
 }  // namespace sc

@@ -2,7 +2,7 @@
 // An endless springy swell of its object to 1.1 in x and y and back, half a
 // second each way (second tweening library, easeOutElastic, ping-pong).
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

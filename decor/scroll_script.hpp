@@ -2,8 +2,8 @@
 // Drifts its object along its own axes by speed x direction (component by
 // component) units a second, for ever. With the defaults: left at 3 a second.
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

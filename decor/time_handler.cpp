@@ -1,6 +1,6 @@
 #include "decor/time_handler.hpp"
 
-#include "platform/fields.hpp"
+#include "platform/base/fields.hpp"
 
 namespace sc {
 

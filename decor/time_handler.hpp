@@ -2,7 +2,7 @@
 // Carries a time of day for the scene data (seconds, minutes, milliseconds);
 // it acts neither when it starts nor per frame.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/pointer_pick.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/pointer_pick.hpp"
 
 namespace sc {
 

@@ -27,9 +27,9 @@
 
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/fields.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/behaviour.hpp"
+#include "platform/base/fields.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

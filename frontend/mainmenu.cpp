@@ -1,8 +1,8 @@
 #include "frontend/mainmenu.hpp"
 
 #include "ads/zelo_ads_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

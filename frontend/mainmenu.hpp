@@ -5,7 +5,7 @@
 // shows a video ad, once per opening.
 
 #include "core/scene_script.hpp"
-#include "platform/fields.hpp"
+#include "platform/base/fields.hpp"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "frontend/parents_button.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
-#include "platform/grown_ups.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
+#include "frontend/grown_ups.hpp"
 
 namespace sc {
 

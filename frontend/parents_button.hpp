@@ -4,7 +4,7 @@
 // settings) only when held down for `hold` seconds, so a child's taps pass
 // it by. A press that leaves the gear or lifts early does nothing.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

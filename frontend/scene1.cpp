@@ -4,8 +4,8 @@
 
 #include "ads/zelo_ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -6,7 +6,7 @@
 // loads. The back key returns to the main menu.
 
 #include "core/scene_script.hpp"
-#include "platform/fields.hpp"
+#include "platform/base/fields.hpp"
 
 namespace sc {
 

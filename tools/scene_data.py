@@ -4,7 +4,7 @@ A scene file may include one shared file of the objects every play scene
 has ("include": FILE, or {"file": FILE, "with": {NAME: VALUE}}); the shared
 file's strings "$NAME" take the values given or its own "defaults", and a
 root object with a "parent" becomes the last child of that object of the
-scene file (platform/scene_loader.hpp has the whole format). The game
+scene file (platform/engine/scene_loader.hpp has the whole format). The game
 reports every fault of the data; this reader assumes data the game loads.
 """
 import copy

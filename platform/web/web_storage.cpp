@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 namespace sc {
 

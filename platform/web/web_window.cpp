@@ -4,7 +4,7 @@
 // browser's animation frame as the frame loop.
 //
 // The canvas fills the page (shell.html); the game takes its shape (bars only
-// beyond 4:3 and 21:9, platform/view.hpp); the renderer letterboxes the rest
+// beyond 4:3 and 21:9, platform/engine/view.hpp); the renderer letterboxes the rest
 // inside it. In portrait the page asks for the device to be turned and the
 // game holds still until it is. Links out open in a new tab. The debug log
 // goes to the browser's console (through standard error, see pre.js).
@@ -34,8 +34,7 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/grown_ups.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/web/web_storage.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/pointer_mapper.hpp"
@@ -557,11 +556,12 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_gate() {
     reply = "{\"mode\":\"closed\"}";
     if (!g_window) return reply.c_str();
     Engine& e = g_window->engine();
-    auto* gate = dynamic_cast<GrownUps*>(e.overlay_up());
-    if (!gate) return reply.c_str();
-    std::string r = std::string("{\"mode\":\"") + (gate->mode() == GrownUps::Mode::Gate ? "gate" : "sound") +
-                    "\",\"question\":\"" + json_escape(gate->question()) + "\",\"answer\":[";
-    for (size_t i = 0; i < gate->answer().size(); ++i) r += (i ? "," : "") + std::to_string(gate->answer()[i]);
+    const Overlay* gate = e.overlay_up();
+    const Overlay::Asks asks = gate ? gate->asks() : Overlay::Asks{};
+    if (asks.mode.empty()) return reply.c_str();
+    std::string r = std::string("{\"mode\":\"") + asks.mode +
+                    "\",\"question\":\"" + json_escape(asks.question) + "\",\"answer\":[";
+    for (size_t i = 0; i < asks.answer.size(); ++i) r += (i ? "," : "") + std::to_string(asks.answer[i]);
     r += "],\"boxes\":{";
     bool first = true;
     for (const OverlayBox& b : gate->boxes(e.screen_width(), e.screen_height())) {

@@ -18,7 +18,7 @@
 #include <emscripten.h>
 #endif
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/window/texture_cache.hpp"
 
 #ifdef __EMSCRIPTEN__
@@ -222,7 +222,7 @@ void AudioOutput::start(const VoiceCommand& c) {
     v.level = fades ? 0.0f : 1.0f;
     alSourcef(s, AL_GAIN, gain(v));
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-    if (split_) split_->start(s, c.clip, mixed_seconds() - double(c.offset), k.seconds);
+    if (split_) split_->start(s, c.clip, c.voice_line, mixed_seconds() - double(c.offset), k.seconds);
     float offset = c.offset;
     if (c.loop && k.seconds > 0) offset = std::fmod(offset, k.seconds);
     bool from_offset = offset > 0 && offset < k.seconds;

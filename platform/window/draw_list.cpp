@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

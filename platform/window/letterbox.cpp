@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/view.hpp"
+#include "platform/engine/view.hpp"
 
 namespace sc {
 

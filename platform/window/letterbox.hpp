@@ -4,9 +4,9 @@
 // top and bottom. Also maps window points to engine screen pixels.
 //
 // A window gives the engine its own shape (fill): the whole window from 4:3
-// to 21:9, the nearest of those shapes with bars beyond (platform/view.hpp).
+// to 21:9, the nearest of those shapes with bars beyond (platform/engine/view.hpp).
 
-#include "platform/math.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

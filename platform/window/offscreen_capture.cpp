@@ -8,7 +8,7 @@
 #include <iostream>
 #include <set>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 namespace sc {
 

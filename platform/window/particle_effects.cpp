@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/components.hpp"
-#include "platform/math.hpp"
+#include "platform/engine/components.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -36,7 +36,7 @@
 #include <deque>
 #include <map>
 
-#include "platform/input.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/window/letterbox.hpp"
 
 namespace sc {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.hpp"
+#include "platform/base/math.hpp"
 #include "platform/window/rgba8.hpp"
 
 namespace sc {

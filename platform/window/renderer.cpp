@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/window/font_atlas.hpp"
 
 namespace sc {

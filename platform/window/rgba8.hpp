@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/math.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/sound_channels.hpp"
-
 namespace sc {
 
 namespace {
 bool is_voice(const VoiceCommand& c) {
-    return c.kind == VoiceCommand::Kind::Start && channel_of(c.clip) == SoundChannel::Voices;
+    return c.kind == VoiceCommand::Kind::Start && c.voice_line;
 }
-bool is_jingle(const VoiceCommand& c) { return c.kind == VoiceCommand::Kind::Start && cue_jingle(c.clip); }
+bool is_jingle(const VoiceCommand& c) { return c.kind == VoiceCommand::Kind::Start && c.jingle; }
 VoiceCommand command(VoiceCommand::Kind kind, uint64_t voice) {
     VoiceCommand c{};
     c.kind = kind;
@@ -123,7 +121,7 @@ void SoundMix::pass(VoiceCommand c, double now, std::vector<VoiceCommand>& out) 
         speaker_ = 0;
     }
     if (c.kind == VoiceCommand::Kind::Start) {
-        c.ducks = !cue_jingle(c.clip);
+        c.ducks = !c.jingle;
         c.gain = 1;
         if (!c.loop) {
             Repeat& r = repeats_[c.clip];

@@ -9,8 +9,6 @@
 #include <iomanip>
 #include <iostream>
 
-#include "platform/sound_channels.hpp"
-
 namespace sc {
 
 std::unique_ptr<SplitCapture> SplitCapture::from_environment() {
@@ -25,8 +23,7 @@ std::unique_ptr<SplitCapture> SplitCapture::from_environment() {
     return std::make_unique<SplitCapture>(std::move(log));
 }
 
-void SplitCapture::start(unsigned source, const std::string& clip, double seconds, float clip_seconds) {
-    const bool voice = channel_of(clip) == SoundChannel::Voices;
+void SplitCapture::start(unsigned source, const std::string& clip, bool voice, double seconds, float clip_seconds) {
     // x = -1: on the left; at the reference distance, so at full gain.
     alSource3f(source, AL_POSITION, voice ? -1.0f : 1.0f, 0.0f, 0.0f);
 #ifdef AL_EXT_STEREO_ANGLES

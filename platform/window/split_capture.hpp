@@ -1,7 +1,7 @@
 #pragma once
 // For listening to the mix from outside (tools/listen_mix.py): with the
 // environment variable SC_SPLIT_VOICES naming a file, every spoken line (the
-// voice channel, platform/sound_channels.hpp) is placed fully on the left
+// voice channel, platform/engine/sound_channels.hpp) is placed fully on the left
 // and every other sound fully on the right, so that one stereo capture of
 // the output holds the voices apart from what plays with them. Each panned
 // side carries its sound at full gain, one channel only. The file gets one
@@ -27,9 +27,9 @@ public:
     static std::unique_ptr<SplitCapture> from_environment();
     explicit SplitCapture(std::ofstream log) : log_(std::move(log)) {}
 
-    // Places a new OpenAL source (relative to the listener) on its side,
-    // and notes a voice's start at `seconds` on the mixer's clock.
-    void start(unsigned source, const std::string& clip, double seconds, float clip_seconds);
+    // Places a new OpenAL source (relative to the listener) on its side (a
+    // spoken line, `voice`, on the left), and notes a voice's start at `seconds` on the mixer's clock.
+    void start(unsigned source, const std::string& clip, bool voice, double seconds, float clip_seconds);
     // Notes the engine's scene once a frame; a new name is written.
     void scene(const std::string& name, double seconds);
 

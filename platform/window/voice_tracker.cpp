@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine.hpp"
-#include "platform/sound_channels.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/sound_channels.hpp"
 
 namespace sc {
 
@@ -19,6 +19,14 @@ VoiceCommand command(VoiceCommand::Kind kind, uint64_t voice, float volume = 1) 
 }
 }  // namespace
 
+VoiceCommand start_command(const SoundChannels& channels, uint64_t voice, const std::string& clip, bool loop,
+                           float volume, float offset) {
+    VoiceCommand c{VoiceCommand::Kind::Start, voice, clip, loop, volume, offset};
+    c.voice_line = channels.channel_of(clip) == SoundChannel::Voices;
+    c.jingle = channels.cue_jingle(clip);
+    return c;
+}
+
 void VoiceTracker::follow(const Engine& engine, uint64_t id, const Sound& s, bool active,
                           std::map<uint64_t, unsigned>& plays, std::vector<VoiceCommand>& out) {
     plays[id] = s.plays;
@@ -28,12 +36,13 @@ void VoiceTracker::follow(const Engine& engine, uint64_t id, const Sound& s, boo
     auto it = voices_.find(id);
     // A channel a parent turned off plays on, unheard, so that turning
     // it back on is heard where the game is.
-    float volume = unit(s.volume) * channel_gain(engine.settings(), s.clip);
+    const SoundChannels& channels = engine.sound_channels();
+    float volume = unit(s.volume) * channels.gain(engine.settings(), s.clip);
     if (new_play && s.playing && !s.clip.empty()) {
         if (it != voices_.end()) out.push_back(command(VoiceCommand::Kind::Stop, id));
         float offset = last == plays_.end() ? s.time : 0.0f;
-        out.push_back({VoiceCommand::Kind::Start, id, s.clip, s.loop, volume, offset});
-        bool rings_out = !s.loop && (channel_of(s.clip) == SoundChannel::Voices || cue_jingle(s.clip));
+        out.push_back(start_command(channels, id, s.clip, s.loop, volume, offset));
+        bool rings_out = !s.loop && (out.back().voice_line || out.back().jingle);
         voices_[id] = {s.plays, volume, rings_out};
         return;
     }
@@ -89,7 +98,8 @@ void VoiceTracker::update(const Engine& engine, std::vector<VoiceCommand>& out) 
     for (const UiSounds::Request& r : ui.recent()) {
         if (r.number <= ui_seen_ || !r.heard) continue;
         uint64_t id = kUiVoice | r.number;
-        out.push_back({VoiceCommand::Kind::Start, id, r.clip, false, channel_gain(engine.settings(), r.clip), 0});
+        const SoundChannels& channels = engine.sound_channels();
+        out.push_back(start_command(channels, id, r.clip, false, channels.gain(engine.settings(), r.clip), 0));
         ui_voices_.emplace_back(id, now);
     }
     ui_seen_ = ui.last_number();

@@ -6,10 +6,10 @@
 // changed) is released to play to its end. A one-shot whose data length is
 // shorter than its sound is let ring out rather than cut at the length. A
 // voice's volume is its source's times its channel's (off when a parent
-// turned the channel off, platform/sound_channels.hpp), followed as either
+// turned the channel off, platform/engine/sound_channels.hpp), followed as either
 // changes. A particle system with a sound is followed in the same way (its
 // voice has its own id), and each of the engine's own sounds
-// (platform/ui_sounds.hpp) is started once as it is asked for, unless it was
+// (platform/engine/ui_sounds.hpp) is started once as it is asked for, unless it was
 // asked for unheard. No sound device is needed, so the rules are the same
 // for every backend.
 
@@ -22,6 +22,7 @@
 namespace sc {
 
 class Engine;
+struct SoundChannels;
 
 struct VoiceCommand {
     // Release: the source is gone, but its one-shot plays to its end.
@@ -34,7 +35,13 @@ struct VoiceCommand {
     float offset = 0;     // Start: seconds into the clip (a source that was already playing)
     float gain = 1;       // Start: the mix's own gain on it (platform/window/sound_mix.hpp)
     bool ducks = false;   // Start: it steps back while a voice speaks
+    bool voice_line = false;   // Start: a clip of the voices channel
+    bool jingle = false;       // Start: a cue's jingle
 };
+
+// A Start of `clip`, marked a spoken line or a cue's jingle as `channels` say.
+VoiceCommand start_command(const SoundChannels& channels, uint64_t voice, const std::string& clip, bool loop,
+                           float volume, float offset);
 
 class VoiceTracker {
 public:

@@ -20,8 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/grown_ups.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/window/audio_output.hpp"
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/gl_context.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.hpp"
+#include "platform/base/math.hpp"
 
 namespace sc {
 

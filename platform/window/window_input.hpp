@@ -18,7 +18,7 @@
 
 #include <SDL2/SDL_events.h>
 
-#include "platform/input.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/window/pointer_mapper.hpp"
 
 namespace sc {

@@ -4,9 +4,9 @@
 
 #include "ads/zelo_ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
+#include "platform/engine/game_object.hpp"
 #include "scenes/job1/scene2_items.hpp"
 
 namespace sc {

@@ -18,7 +18,7 @@
 //   loadscene  the truck's engine stops, "next" pulses; nxt_btn loads "scene3"
 
 #include "core/scene_script.hpp"
-#include "platform/routine.hpp"
+#include "platform/base/routine.hpp"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 
 #include "core/scene_script.hpp"
 #include "core/sounding.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/game_object.hpp"
 #include "scenes/job1/scene2_items.hpp"
 
 namespace sc {

@@ -3,7 +3,7 @@
 // ingredient over to the scene when it reaches the mixer opening, and
 // `CementTopLayer`, which scene data may call to show the cement sack.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 
 #include "core/game_manager.hpp"
 #include "core/turn_table.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
 #include "scenes/job1/scene3_items.hpp"
 
 namespace sc {

@@ -4,9 +4,9 @@
 
 #include "core/game_manager.hpp"
 #include "core/turn_table.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
 #include "scenes/job1/scene4_items.hpp"
 
 namespace sc {

@@ -5,8 +5,8 @@
 
 #include "core/game_manager.hpp"
 #include "core/turn_table.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 #include "scenes/job1/scene5_items.hpp"
 
 namespace sc {

@@ -19,7 +19,7 @@
 //           -> step2, or after the fourth wall -> loadscene; nxt_btn loads "scene6"
 
 #include "core/scene_script.hpp"
-#include "platform/fields.hpp"
+#include "platform/base/fields.hpp"
 
 namespace sc {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/turn_table.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 #include "scenes/job1/scene6_items.hpp"
 
 namespace sc {

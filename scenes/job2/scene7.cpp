@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace sc {
 
@@ -70,17 +70,17 @@ void scene7::start() {
 
 void scene7::step1() {
     hide("mud");
-    engine().itweens().stop(find("tire1"));
-    engine().itweens().stop(find("tire2"));
-    engine().itweens().move_to(find("crain"), {{"x", kWaitX},
-                                               {"y", kDriveY},
-                                               {"speed", kDriveSpeed},
-                                               {"easetype", kLinear},
-                                               {"oncomplete", ""},
-                                               {"oncompletetarget", &object()}});
+    engine().arg_tweens().stop(find("tire1"));
+    engine().arg_tweens().stop(find("tire2"));
+    engine().arg_tweens().move_to(find("crain"), {{"x", kWaitX},
+                                                  {"y", kDriveY},
+                                                  {"speed", kDriveSpeed},
+                                                  {"easeType", kLinear},
+                                                  {"oncomplete", ""},
+                                                  {"oncompletetarget", &object()}});
     enable_sprite("crain_btn", true);
     GameObject& drive = find("crain_btn");
-    engine().itweens().resume(drive);
+    engine().arg_tweens().resume(drive);
     pulse_button(drive);
     gm().count += 1;
     enable_button("crain_btn", true);
@@ -89,12 +89,12 @@ void scene7::step1() {
 
 void scene7::btn_rightdown() {
     const Vec3 point = find("point" + std::to_string(gm().count)).position();
-    engine().itweens().move_to(*crain, {{"x", point.x},
-                                        {"y", point.y},
-                                        {"speed", kDriveSpeed},
-                                        {"easetype", kLinear},
-                                        {"oncomplete", "jeckcall"},
-                                        {"oncompletetarget", &object()}});
+    engine().arg_tweens().move_to(*crain, {{"x", point.x},
+                                           {"y", point.y},
+                                           {"speed", kDriveSpeed},
+                                           {"easeType", kLinear},
+                                           {"oncomplete", "jeckcall"},
+                                           {"oncompletetarget", &object()}});
     turn_tyres(kWheelsForward);
     drive_sounds();
 }
@@ -109,19 +109,19 @@ void scene7::jeckcall() {
     cue(kTruckBody);
     check = false;
     enable_button("crain_btn", false);
-    engine().itweens().stop(find("crain"));
-    engine().itweens().stop(find("tire1"));
-    engine().itweens().stop(find("tire2"));
-    engine().itweens().pause(find("crain_btn"));
+    engine().arg_tweens().stop(find("crain"));
+    engine().arg_tweens().stop(find("tire1"));
+    engine().arg_tweens().stop(find("tire2"));
+    engine().arg_tweens().pause(find("crain_btn"));
     enable_button("btn1", true);
     GameObject& crane = find("btn1");
     pulse_button(crane);
-    engine().itweens().resume(crane);
+    engine().arg_tweens().resume(crane);
 }
 
 void scene7::crane_operate() {
     GameObject& crane = find("btn1");
-    engine().itweens().pause(crane);
+    engine().arg_tweens().pause(crane);
     play_sound("crain_operatess");
     enable_button("btn1", false);
     GameObject& arm = find("back_handle");
@@ -138,12 +138,12 @@ void scene7::step2() {
     drive_sounds();
     turn_tyres(kWheelsBack);
     const bool last = gm().count == kTrips;
-    engine().itweens().move_to(find("crain"), {{"x", kGoneX},
-                                               {"y", kDriveY},
-                                               {"speed", kDriveSpeed},
-                                               {"easetype", kLinear},
-                                               {"oncompletetarget", &object()},
-                                               {"oncomplete", last ? "step3" : "step1"}});
+    engine().arg_tweens().move_to(find("crain"), {{"x", kGoneX},
+                                                  {"y", kDriveY},
+                                                  {"speed", kDriveSpeed},
+                                                  {"easeType", kLinear},
+                                                  {"oncompletetarget", &object()},
+                                                  {"oncomplete", last ? "step3" : "step1"}});
 }
 
 void scene7::step3() {
@@ -171,7 +171,8 @@ void scene7::per_frame() {
     if (!camera_station(find("crain").position().x, station)) return;
     GameObject* cam = engine().main_camera();
     if (!cam) throw ScriptError("scene \"scene7\" has no camera");
-    engine().itweens().move_to(*cam, {{"x", station}, {"y", kCameraY}, {"time", kCameraTime}, {"easetype", kLinear}});
+    engine().arg_tweens().move_to(*cam,
+                                  {{"x", station}, {"y", kCameraY}, {"time", kCameraTime}, {"easeType", kLinear}});
 }
 
 // ------------------------------------------------------------ small acts
@@ -180,25 +181,25 @@ void scene7::per_frame() {
 // tweening library), until stopped.
 void scene7::turn_tyres(float z) {
     for (GameObject* wheel : {tyre1, tyre2})
-        engine().itweens().rotate_to(*wheel, {{"z", z},
-                                              {"speed", kWheelSpeed},
-                                              {"loopType", "loop"},
-                                              {"easeType", kLinear},
-                                              {"oncomplete", ""}});
+        engine().arg_tweens().rotate_to(*wheel, {{"z", z},
+                                                 {"speed", kWheelSpeed},
+                                                 {"loopType", "loop"},
+                                                 {"easeType", kLinear},
+                                                 {"oncomplete", ""}});
 }
 
 void scene7::stop_truck() {
-    engine().itweens().stop(*crain);
-    engine().itweens().stop(*tyre1);
-    engine().itweens().stop(*tyre2);
+    engine().arg_tweens().stop(*crain);
+    engine().arg_tweens().stop(*tyre1);
+    engine().arg_tweens().stop(*tyre2);
 }
 
 void scene7::pulse_button(GameObject& button) {
-    engine().itweens().scale_to(button, {{"x", kPulse},
-                                         {"y", kPulse},
-                                         {"time", kPulseTime},
-                                         {"delay", kPulseDelay},
-                                         {"loopType", "loop"}});
+    engine().arg_tweens().scale_to(button, {{"x", kPulse},
+                                            {"y", kPulse},
+                                            {"time", kPulseTime},
+                                            {"delay", kPulseDelay},
+                                            {"loopType", "loop"}});
 }
 
 // ------------------------------------------------------------ the arm's animation event

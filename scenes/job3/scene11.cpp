@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ads/zelo_ads_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
 
 namespace sc {
 

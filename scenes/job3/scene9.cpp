@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "platform/game_object.hpp"
-#include "platform/tween.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/tween.hpp"
 #include "scenes/job3/scene9_items.hpp"
 
 namespace sc {

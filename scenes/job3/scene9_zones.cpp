@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "core/sounding.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
 #include "scenes/job3/scene9.hpp"
 #include "scenes/job3/scene9_items.hpp"
 

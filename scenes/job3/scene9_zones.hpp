@@ -2,7 +2,7 @@
 // Scene 9's zone behaviour: `colider9`, on each basket item, drops the item
 // into the basket the moment the two touch.
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc {
 

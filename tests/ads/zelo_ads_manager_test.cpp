@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.hpp"
+#include "platform/engine/ads.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

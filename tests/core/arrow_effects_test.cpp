@@ -50,12 +50,12 @@ TEST_F(ArrowEffectTest, ReplacedArrowBobsFromItsNewPlaceOnly) {
     arrow.add_behaviour<LeftArrowEffect>();
     frames(10);
 
-    engine.itweens().stop(arrow);
+    engine.arg_tweens().stop(arrow);
     arrow.destroy_behaviour<LeftArrowEffect>();
     arrow.set_position({4, 2, 0});
     arrow.add_behaviour<DownArrowEffect>();
     frames(1);  // starts, and its bob takes this frame's step
-    EXPECT_EQ(engine.itweens().count(arrow), 1u);
+    EXPECT_EQ(engine.arg_tweens().count(arrow), 1u);
     frames(29);
     test::expect_near(arrow.position(), {4, 1.8f, 0}, kTol);
     frames(30);

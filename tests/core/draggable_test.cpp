@@ -204,7 +204,7 @@ TEST_F(DraggableTest, ToolPressRePlacesTheArrowWithOneFreshBob) {
     GameObject& arrow = obj("Arrow");
     tool.add_behaviour<test_tool>();
     engine.tweens().scale(obj("grip"), {1.1f, 1.1f, 1}, 0.5f).loops(-1);
-    engine.itweens().scale_to(tool, {{"x", 1.2f}});
+    engine.arg_tweens().scale_to(tool, {{"x", 1.2f}});
     frames(10);  // the arrow bobs to the right meanwhile
 
     press("tool");
@@ -218,7 +218,7 @@ TEST_F(DraggableTest, ToolPressRePlacesTheArrowWithOneFreshBob) {
     EXPECT_EQ(obj("click").audio().plays, 1u);
     EXPECT_TRUE(logged("Arrow"));
     EXPECT_TRUE(engine.tweens().tweens_of(obj("grip"))[0]->paused());
-    EXPECT_TRUE(engine.itweens().tweens_of(tool)[0].paused);
+    EXPECT_TRUE(engine.arg_tweens().tweens_of(tool)[0].paused);
 
     frames(28);  // the new bob goes straight down from the new place
     EXPECT_NEAR(arrow.position().x, 4, 1e-4f);
@@ -231,7 +231,7 @@ TEST_F(DraggableTest, ToolPressRePlacesTheArrowWithOneFreshBob) {
     for (auto& b : arrow.behaviours())
         if (!b->destroying() && dynamic_cast<DownArrowEffect*>(b.get())) ++effects;
     EXPECT_EQ(effects, 1);
-    EXPECT_EQ(engine.itweens().count(arrow), 1u);
+    EXPECT_EQ(engine.arg_tweens().count(arrow), 1u);
 }
 
 TEST_F(DraggableTest, ToolReleaseRestoresAndHidesTheArrow) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 namespace sc {
 namespace {

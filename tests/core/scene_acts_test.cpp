@@ -10,7 +10,7 @@
 #include "core/scene_script.hpp"
 #include "core/sprite_button.hpp"
 #include "core/turn_table.hpp"
-#include "platform/tween.hpp"
+#include "platform/engine/tween.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

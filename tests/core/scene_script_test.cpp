@@ -103,12 +103,12 @@ TEST_F(SceneScriptTest, CompletionShowsAndPulsesNextAfterTheScenesOwnActs) {
     EXPECT_EQ(extra_calls, 1);
     EXPECT_EQ(obj("next").sprite().color, (Color{255, 255, 255, 255}));
     EXPECT_TRUE(obj("next").get_behaviour<SpriteButton>()->enabled());
-    auto pulse = engine.itweens().tweens_of(obj("next"));
+    auto pulse = engine.arg_tweens().tweens_of(obj("next"));
     ASSERT_EQ(pulse.size(), 1u);
-    EXPECT_EQ(pulse[0].kind, ITweener::Kind::Scale);
-    EXPECT_EQ(pulse[0].loop, ITweener::Loop::Loop);
+    EXPECT_EQ(pulse[0].kind, ArgTweener::Kind::Scale);
+    EXPECT_EQ(pulse[0].loop, ArgTweener::Loop::Loop);
     frames(1);
-    pulse = engine.itweens().tweens_of(obj("next"));
+    pulse = engine.arg_tweens().tweens_of(obj("next"));
     EXPECT_FLOAT_EQ(pulse[0].duration, 1.0f);
     EXPECT_EQ(pulse[0].to, (Vec3{1.07f, 1.07f, 1}));
 }

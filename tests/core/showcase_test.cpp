@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/showcase.hpp"
-#include "platform/components.hpp"
+#include "platform/engine/components.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

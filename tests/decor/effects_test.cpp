@@ -22,30 +22,30 @@ protected:
 TEST_F(EffectsTest, TheTweenEffectsAskForTheirEndlessPingPong) {
     struct Case {
         const char* effect;
-        ITweener::Kind kind;
+        ArgTweener::Kind kind;
         float duration;   // derived from the speed where the effect gives one
         Vec3 to;
         float start_angle;  // rotations only
     };
     const Case cases[] = {
         // x scale 1 -> 0.98 at 0.1 a second: 0.2 s.
-        {"ArrowEffect", ITweener::Kind::Scale, 0.2f, {0.98f, 1, 1}, 0},
+        {"ArrowEffect", ArgTweener::Kind::Scale, 0.2f, {0.98f, 1, 1}, 0},
         // tilted to +5 at once, then to -5 at 45 degrees a second.
-        {"ButtonEffect", ITweener::Kind::Rotate, 10.0f / 45, {0, 0, -5}, 5},
-        {"ScaleBtnEffect", ITweener::Kind::Scale, 0.5f, {1.1f, 1.1f, 1}, 0},
+        {"ButtonEffect", ArgTweener::Kind::Rotate, 10.0f / 45, {0, 0, -5}, 5},
+        {"ScaleBtnEffect", ArgTweener::Kind::Scale, 0.5f, {1.1f, 1.1f, 1}, 0},
     };
     for (const Case& c : cases) {
         GameObject& it = load_one(R"({"name": "it", "behaviours": [{"class": ")" + std::string(c.effect) + R"("}]})");
         frames(2);
-        auto tweens = engine.itweens().tweens_of(it);
+        auto tweens = engine.arg_tweens().tweens_of(it);
         ASSERT_EQ(tweens.size(), 1u) << c.effect;
         EXPECT_EQ(tweens[0].kind, c.kind) << c.effect;
-        EXPECT_EQ(tweens[0].loop, ITweener::Loop::PingPong) << c.effect;
+        EXPECT_EQ(tweens[0].loop, ArgTweener::Loop::PingPong) << c.effect;
         EXPECT_NEAR(tweens[0].duration, c.duration, 1e-4f) << c.effect;
         EXPECT_NEAR(tweens[0].to.x, c.to.x, 1e-5f) << c.effect;
         EXPECT_NEAR(tweens[0].to.y, c.to.y, 1e-5f) << c.effect;
         EXPECT_NEAR(tweens[0].to.z, c.to.z, 1e-5f) << c.effect;
-        if (c.kind == ITweener::Kind::Rotate) {
+        if (c.kind == ArgTweener::Kind::Rotate) {
             EXPECT_NEAR(tweens[0].from.z, c.start_angle, 1e-4f) << c.effect;
         }
     }
@@ -96,7 +96,7 @@ TEST_F(EffectsTest, TimeHandlerOnlyCarriesItsValues) {
         "behaviours": [{"class": "TimeHandler", "f_Seconds": 12, "f_Munites": 3, "f_Miliseconds": 250}]})");
     seconds(1);
     EXPECT_EQ(it.position(), Vec3(1, 1, 0));
-    EXPECT_EQ(engine.itweens().count(it), 0u);
+    EXPECT_EQ(engine.arg_tweens().count(it), 0u);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 #include "app/behaviour_registry.hpp"
 #include "decor/touchable.hpp"
-#include "platform/ui_sounds.hpp"
-#include "platform/view.hpp"
+#include "platform/engine/ui_sounds.hpp"
+#include "platform/engine/view.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/scene_run.hpp"
 

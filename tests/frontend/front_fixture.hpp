@@ -20,8 +20,8 @@
 #include "app/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/sprite_button.hpp"
-#include "platform/ease.hpp"
-#include "platform/tween.hpp"
+#include "platform/base/ease.hpp"
+#include "platform/engine/tween.hpp"
 
 namespace sc {
 inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 // Memory-backed when the system has it: the files are written every run.
 inline std::filesystem::path scratch() {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace sc {
@@ -77,9 +77,21 @@ TEST_F(Components, PlayOnAwakeComesAfterTheObjectsAwakeAndNotAtAllWhenItDestroye
     EXPECT_TRUE(music.audio().playing);
 }
 
+// Publishes "pressed", which writes its argument.
+class Presser : public Behaviour {
+public:
+    const char* class_name() const override { return "Presser"; }
+    const Operations& operations() const override {
+        static const Operations ops = Operations{}.add("pressed", &Presser::pressed);
+        return ops;
+    }
+    void pressed(int n) { write_log("pressed " + std::to_string(n)); }
+};
+
 TEST_F(Components, AnAnimatorStateAnimatesItsChildCallsItsEventOnceAndRebindRestoresTheDefaults) {
+    registry.add<Presser>("Presser");
     ASSERT_TRUE(load_fixture("anim", R"({"objects": [
-        {"name": "crane", "behaviours": [{"class": "DemoZone"}],
+        {"name": "crane", "behaviours": [{"class": "Presser"}],
          "animator": {"states": [
             {"name": "lift", "length": 1, "tracks": [
                 {"target": "arm", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 2, 0]]},

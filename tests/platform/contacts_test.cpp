@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/probe.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/ease.hpp"
+#include "platform/base/ease.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/probe.hpp"
 
@@ -681,8 +681,8 @@ TEST_F(Frame, ACompletionCallIsInvokedByNameAndAnUnknownOneIsReported) {
     GameObject& o = engine.create_object("o");
     auto& p = o.add_behaviour<Probe>(journal);
     frames(1);
-    engine.itweens().move_to(o, {{"x", 1.0f}, {"time", 0.1f}, {"oncomplete", "ping"}});
-    engine.itweens().scale_to(o, {{"x", 2.0f}, {"time", 0.1f}, {"oncomplete", "pong"}});
+    engine.arg_tweens().move_to(o, {{"x", 1.0f}, {"time", 0.1f}, {"oncomplete", "ping"}});
+    engine.arg_tweens().scale_to(o, {{"x", 2.0f}, {"time", 0.1f}, {"oncomplete", "pong"}});
     frames(10);
     EXPECT_EQ(p.tally("ping"), 1);
     EXPECT_TRUE(log.contains("error: oncomplete \"pong\": no behaviour of \"o\" has that operation"));

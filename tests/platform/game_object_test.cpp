@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace sc {

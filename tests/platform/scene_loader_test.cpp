@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/fields.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/base/fields.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace sc {
@@ -149,14 +149,20 @@ TEST_F(SceneLoader, LoadingAnotherSceneDiscardsTheOldOneExceptSurvivors) {
 }
 
 TEST_F(SceneLoader, ARequestedSceneLoadsAtTheEndOfTheFrame) {
-    load_old_scene();
-    engine.load_scene("demo");
-    EXPECT_EQ(engine.scene_name(), "old");
-    EXPECT_NE(engine.find("keeper"), nullptr);
-    frames(1);
-    EXPECT_EQ(engine.scene_name(), "demo");
-    EXPECT_EQ(engine.find("keeper"), nullptr);
-    EXPECT_NE(engine.find("box"), nullptr);
+    write_fixture_file("old.json", R"({"objects": [{"name": "keeper", "behaviours": [{"class": "Linker", "speed": 1}]}]})");
+    write_fixture_file("demo.json", R"({"objects": [{"name": "box", "collider": {"size": [1, 1]}}]})");
+    EngineConfig fixture = config();
+    fixture.data_dir = fixture_dir();
+    Engine e(fixture, log, settings, registry);
+    ASSERT_TRUE(e.load_scene_now("old")) << e.last_load_error();
+    e.step(kFrame);
+    e.load_scene("demo");
+    EXPECT_EQ(e.scene_name(), "old");
+    EXPECT_NE(e.find("keeper"), nullptr);
+    e.step(kFrame);
+    EXPECT_EQ(e.scene_name(), "demo");
+    EXPECT_EQ(e.find("keeper"), nullptr);
+    EXPECT_NE(e.find("box"), nullptr);
 }
 
 struct BadScene {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace sc {

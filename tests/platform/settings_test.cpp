@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 namespace sc {
 namespace {

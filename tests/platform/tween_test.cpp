@@ -1,4 +1,4 @@
-#include "platform/tween.hpp"
+#include "platform/engine/tween.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_sounds.hpp"
+#include "platform/engine/ui_sounds.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {
 namespace {
+
+// Takes a press on its object while enabled, as a button or a draggable item does.
+class Taker : public Behaviour {
+public:
+    const char* class_name() const override { return "Taker"; }
+    bool takes_press() const override { return true; }
+};
 
 std::string scene_json() {
     return R"({"objects": [
@@ -19,18 +26,22 @@ std::string scene_json() {
   {"name": "rod", "position": [-6, 0, 0], "collider": {"size": [1, 1]}},
   {"name": "pot", "position": [-4, 0, 0], "collider": {"size": [1, 1], "scene_press": true}},
   {"name": "locked", "position": [-2, 0, 0], "collider": {"size": [1, 1]},
-   "behaviours": [{"class": "SpriteButton", "enabled": false}]},
-  {"name": "open", "position": [0, 0, 0], "collider": {"size": [1, 1]}, "behaviours": [{"class": "SpriteButton"}]},
+   "behaviours": [{"class": "Taker", "enabled": false}]},
+  {"name": "open", "position": [0, 0, 0], "collider": {"size": [1, 1]}, "behaviours": [{"class": "Taker"}]},
   {"name": "greyed", "position": [2, 0, 0], "ui_button": {"size": [1, 1], "interactable": false}},
   {"name": "live", "position": [4, 0, 0], "ui_button": {"size": [1, 1]}},
   {"name": "zone", "position": [6, 0, 0], "collider": {"size": [1, 1], "trigger": true}},
-  {"name": "item", "position": [0, -3, 0], "collider": {"size": [1, 1]}, "behaviours": [{"class": "Drag"}]}
+  {"name": "item", "position": [0, -3, 0], "collider": {"size": [1, 1]}, "behaviours": [{"class": "Taker"}]}
 ]})";
 }
 
 class UiSoundsTest : public test::EngineTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(load_fixture("answers", scene_json())) << engine.last_load_error(); frames(1); }
+    void SetUp() override {
+        registry.add<Taker>("Taker");
+        ASSERT_TRUE(load_fixture("answers", scene_json())) << engine.last_load_error();
+        frames(1);
+    }
     Vec2 screen(Vec3 world) {
         Vec3 s = engine.world_to_screen(world);
         return {s.x, s.y};

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/view.hpp"
+#include "platform/engine/view.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

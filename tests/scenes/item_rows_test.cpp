@@ -114,7 +114,7 @@ TEST_F(ItemRowsTest, ToolRowsRaiseTheirOrdersAndPointAtTheirTargets) {
         GameManager::Instance().count = 2;
         GameManager::Instance().counter = 3;
         engine.tweens().scale(obj(c.idle), {1.1f, 1.1f, 1}, 0.5f).loops(-1);
-        engine.itweens().rotate_to(obj(c.item), {{"z", 30.0f}});
+        engine.arg_tweens().rotate_to(obj(c.item), {{"z", 30.0f}});
         attach(c.cls, c.item);
         const Vec3 home = obj(c.item).position();
 
@@ -125,7 +125,7 @@ TEST_F(ItemRowsTest, ToolRowsRaiseTheirOrdersAndPointAtTheirTargets) {
         EXPECT_NEAR(arrow.y, c.arrow.y, 0.02f);  // its bob has begun
         EXPECT_EQ(obj("Arrow").sprite().color, kShown);
         EXPECT_TRUE(engine.tweens().tweens_of(obj(c.idle))[0]->paused());
-        EXPECT_EQ(engine.itweens().tweens_of(obj(c.item))[0].paused, c.pauses_named);
+        EXPECT_EQ(engine.arg_tweens().tweens_of(obj(c.item))[0].paused, c.pauses_named);
 
         move_to({0, 0, 0});
         release();

@@ -18,7 +18,7 @@
 
 #include "ads/zelo_ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "platform/view.hpp"
+#include "platform/engine/view.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace sc {

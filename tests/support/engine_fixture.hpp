@@ -1,6 +1,8 @@
 #pragma once
-// An engine with in-memory settings and every game behaviour registered,
-// for tests that drive objects directly or load small fixture scenes.
+// An engine with in-memory settings, for tests that drive objects directly or
+// load small fixture scenes. Its registry and its sounds' channels are the
+// test program's (fixture_registry(): empty for the platform's tests, which
+// add what they load, and every game behaviour for the others).
 
 #include <gtest/gtest.h>
 
@@ -9,16 +11,21 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/behaviour_registry.hpp"
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/registry.hpp"
 
 namespace sc::test {
 
 inline constexpr float kFrame = 1.0f / 60;
 
+// The behaviour classes every fixture engine of this test program knows,
+// and the names of its sounds' channels.
+Registry fixture_registry();
+const SoundChannels& fixture_sound_channels();
+
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() : registry(sc::game_registry()), engine(config(), log, settings, registry) {}
+    EngineTest() : registry(fixture_registry()), engine(config(), log, settings, registry) {}
     // The fixture scenes' folder goes with the test that wrote it.
     ~EngineTest() override {
         std::error_code ignored;
@@ -28,6 +35,7 @@ protected:
     static EngineConfig config() {
         EngineConfig c;
         c.data_dir = SC_TEST_DIR "/../data";
+        c.sound_channels = fixture_sound_channels();
         return c;
     }
 

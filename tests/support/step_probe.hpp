@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 
 namespace sc::test {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/settings.hpp"
+#include "platform/base/settings.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

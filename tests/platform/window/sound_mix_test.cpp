@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/sound_mix.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace sc {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using Kind = VoiceCommand::Kind;
 
 VoiceCommand start(uint64_t id, const char* clip, bool loop = false, float volume = 1) {
-    return {Kind::Start, id, clip, loop, volume, 0};
+    return start_command(test::fixture_sound_channels(), id, clip, loop, volume, 0);
 }
 VoiceCommand order(Kind kind, uint64_t id) {
     VoiceCommand c{};

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.hpp"
-#include "platform/behaviour.hpp"
+#include "platform/engine/behaviour.hpp"
 #include "support/scene_test.hpp"
 
 namespace sc {

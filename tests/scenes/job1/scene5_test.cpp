@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/game_manager.hpp"
-#include "platform/ui_sounds.hpp"
+#include "platform/engine/ui_sounds.hpp"
 #include "scenes/job1/scene5.hpp"
 #include "scenes/job1/scene5_items.hpp"
 #include "support/scene_test.hpp"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "scenes/job2/scene7.hpp"
 #include "support/scene_test.hpp"
 
@@ -133,11 +133,11 @@ TEST_F(Scene7Test, NoCameraRequestWhileTheTruckStandsAtExactly029) {
     run({"wait 0.1"});
     GameObject& truck = obj("crain");
     GameObject& cam = *engine.main_camera();
-    engine.itweens().stop(truck);
+    engine.arg_tweens().stop(truck);
     truck.set_position({0.29f, -0.31f, 0});
-    engine.itweens().stop(cam);
+    engine.arg_tweens().stop(cam);
     run({"wait 0.5"});
-    EXPECT_EQ(engine.itweens().count(cam), 0u);
+    EXPECT_EQ(engine.arg_tweens().count(cam), 0u);
     EXPECT_EQ(cam.position().x, -4.78f);
 
     truck.set_position({-3.55f, -0.31f, 0});

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.hpp"
-#include "platform/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "scenes/job2/scene8.hpp"
 #include "scenes/job2/scene8_items.hpp"
 #include "support/scene_test.hpp"

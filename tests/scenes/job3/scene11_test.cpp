@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "platform/ads.hpp"
+#include "platform/engine/ads.hpp"
 #include "support/scene_test.hpp"
 
 namespace sc {
