@@ -2,8 +2,9 @@
 # Builds and runs every test: once as released, once under AddressSanitizer
 # and UndefinedBehaviorSanitizer (the short monkey, kill and twin runs among
 # them); runs each fuzzer briefly; builds the browser version and plays it by
-# touch in headless Chromium (tools/web_test.sh); last, alone, the tests that
-# listen to the sound mixer in real time. Fails on any failure, on a sanitizer
+# touch in headless Chromium (tools/web_test.sh); and after each build's
+# tests, the tests that listen to the sound mixer in real time, ahead of the
+# niced builds and tests beside them. Fails on any failure, on a sanitizer
 # report and on a test run that finds no tests.
 #
 # The four builds go on side by side, each with its own log in
@@ -43,15 +44,12 @@ configure() {
 # Builds yield the processor to the tests running beside them (some of which
 # play in real time): the tests' waits are never the ones made longer.
 build() { nice -n 10 cmake --build "$1" -j"$jobs"; }
-# Every test but the real-time ones (the last stage); no tests found is a failure.
-check() { ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 300 --no-tests=error -LE realtime; }
-realtime() {
-  local dir
-  for dir in "$@"; do
-    echo "-- $dir"
-    ctest --test-dir "$dir" --output-on-failure --timeout 300 --no-tests=error -L realtime || return 1
-  done
-}
+# Every test but the real-time ones; no tests found is a failure. They too
+# yield the processor to the real-time tests running beside them.
+check() { nice -n 5 ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 300 --no-tests=error -LE realtime; }
+# The sound mixer heard in real time, one test at a time, ahead of everything
+# else on the machine (the rest runs niced).
+realtime() { ctest --test-dir "$1" --output-on-failure --timeout 300 --no-tests=error -L realtime; }
 
 # A stage: one command, its output in its own log, printed whole when it
 # ends (one stage at a time), its start, time and status kept for the table.
@@ -82,7 +80,7 @@ asan_build() {
 }
 fuzz() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/fuzz.sh 5000; }
 web_build() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 10 tools/web.sh --build-only; }
-browser() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" tools/web_test.sh; }
+browser() { SC_BUILD_ROOT="$root" SC_JOBS="$jobs" nice -n 5 tools/web_test.sh; }
 
 normal="$root/build" asan="$root/build-asan" web="$root/build-web"
 if [ $quick -eq 1 ]; then
@@ -95,9 +93,9 @@ mkdir -p "$logs"
 SECONDS=0
 # Four chains side by side: each goes on to its tests once its build is made.
 pids=()
-{ stage normal-build normal_build && stage normal-tests check "$normal"; } &
+{ stage normal-build normal_build && stage normal-tests check "$normal" && stage realtime-tests realtime "$normal"; } &
 pids+=($!)
-{ stage asan-build asan_build && stage asan-tests check "$asan"; } &
+{ stage asan-build asan_build && stage asan-tests check "$asan" && stage asan-realtime realtime "$asan"; } &
 pids+=($!)
 { stage fuzz fuzz; } &
 pids+=($!)
@@ -105,10 +103,6 @@ pids+=($!)
 pids+=($!)
 failed=0
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
-# The sound mixer heard in real time: alone, so nothing else starves it.
-if [ $failed -eq 0 ]; then
-  stage realtime-tests realtime "$normal" "$asan" || failed=1
-fi
 
 echo
 echo "Stage times (seconds since the start; $(nproc) cores, $jobs jobs a stage):"
