@@ -263,6 +263,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
 
     batch_.begin(sw, sh, float(view_.width()) / float(sw));
+    batch_.use_one_program(options.one_program);
     Projection proj = projection_of(engine);
 
     list_.build(engine);

@@ -65,6 +65,9 @@ struct RenderOptions {
     // Each scene comes in from a soft dark over its first few tenths of a
     // second (Renderer::kFadeIn); off for pictures that compare scenes as they are.
     bool fade_in = true;
+    // Every quad drawn by the one program that draws both textures and
+    // shapes: the picture the smaller programs must match exactly (tests).
+    bool one_program = false;
 };
 
 struct RenderStats {

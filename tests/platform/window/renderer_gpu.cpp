@@ -340,6 +340,32 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     EXPECT_GT(unblended, 0u);
 }
 
+// A run of plain sprites, one of shapes and one of both each draw with a
+// program of their own: every scene comes out exactly as drawn by the one
+// program that does it all.
+TEST_F(RendererTest, TheSmallerProgramsDrawEverySceneAsTheOneThatDoesItAll) {
+    std::vector<std::string> scenes;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    capture->render_options().redraw = RenderOptions::Redraw::Whole;
+    for (const std::string& name : scenes) {
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
+        for (auto [at, step] : {std::pair{"0.2", 0.2f}, std::pair{"3", 2.8f}}) {
+            seconds(step);
+            capture->render_options().one_program = true;
+            draw();
+            Image one = shot;
+            capture->render_options().one_program = false;
+            draw();
+            ASSERT_EQ(one.rgba.size(), shot.rgba.size());
+            size_t off = 0;
+            for (size_t i = 0; i < shot.rgba.size(); ++i) off += shot.rgba[i] != one.rgba[i];
+            EXPECT_EQ(off, 0u) << name << " at " << at << " s: channels that differ";
+        }
+    }
+}
+
 // Drawing again only the boxes around what changed since the last frame, into
 // a kept frame, gives every frame exactly as drawing all of it: through
 // scenes that move, scene changes, textures loading on the way and a change
