@@ -234,7 +234,12 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     GLint target_fb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fb);
     using Redraw = RenderOptions::Redraw;
-    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_);
+    // The very first frame is drawn whole in any case: it goes straight to
+    // the target, so that the window shows something before the kept frame
+    // is made and the driver has readied its copy. The next is drawn whole
+    // again into the kept frame.
+    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_ && drawn_);
+    drawn_ = true;
     if (keep && !bind_kept(target_w, target_h)) keep = false;
     if (!keep) kept_valid_ = false;
 

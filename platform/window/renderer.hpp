@@ -197,6 +197,7 @@ private:
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
     bool software_ = false;               // GL_RENDERER names a software rasteriser
+    bool drawn_ = false;                  // a frame has been drawn
     // Draws again, into the kept frame, only what changed since it was drawn.
     void redraw_changed(int target_w, int target_h);
     // Gathers the changed quads of [first, end) into boxes_ (the view's
