@@ -311,17 +311,58 @@ bool reaches(const QuadBatch::Box& q, const QuadBatch::Box& b) {
 
 }  // namespace
 
-void QuadBatch::changed_quads(std::vector<Changed>& boxes) const {
+void QuadBatch::changed_quads(std::vector<Changed>& boxes, size_t fixed_before) const {
     boxes.clear();
     quad_keys(keys_);
     const size_t n = keys_.size(), m = kept_keys_.size();
-    for (size_t q = 0; q < std::max(n, m); ++q) {
-        if (q < n && q < m && keys_[q] == kept_keys_[q] &&
-            std::memcmp(&vertices_[q * 4], &kept_vertices_[q * 4], 4 * sizeof(Vertex)) == 0)
+    auto same = [&](size_t q, size_t k) {
+        return keys_[q] == kept_keys_[k] &&
+               std::memcmp(&vertices_[q * 4], &kept_vertices_[k * 4], 4 * sizeof(Vertex)) == 0;
+    };
+    auto came = [&](size_t q) { boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)}); };
+    auto went = [&](size_t k) { boxes.push_back({box_of(&kept_vertices_[k * 4]), uint32_t(k)}); };
+    // Quads that came or went shift the places of every quad after them:
+    // the rest are paired with the kept ones again past them, looking a few
+    // places ahead (two pairs in a row alike, or the end), so that a spark
+    // born or gone does not count all that is drawn after it as changed.
+    // Pairs keep their order, so a pixel that no quad that came, went or
+    // changed reaches shows the same quads in the same order as before.
+    constexpr size_t kLookAhead = 16;
+    size_t q = 0, k = 0;
+    while (q < n && k < m) {
+        if (same(q, k)) {
+            ++q, ++k;
             continue;
-        if (q < n) boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)});
-        if (q < m) boxes.push_back({box_of(&kept_vertices_[q * 4]), uint32_t(q)});
+        }
+        size_t came_here = 0, went_here = 0;
+        if (!(q + 1 < n && k + 1 < m && same(q + 1, k + 1))) {
+            auto then_alike = [&](size_t a, size_t b) { return a >= n || b >= m || same(a, b); };
+            for (size_t d = 1; d <= kLookAhead && !came_here && !went_here; ++d) {
+                if (k + d < m && same(q, k + d) && then_alike(q + 1, k + d + 1)) went_here = d;
+                else if (q + d < n && same(q + d, k) && then_alike(q + d + 1, k + 1)) came_here = d;
+            }
+        }
+        if (!came_here && !went_here) {
+            came(q++);
+            went(k++);
+            continue;
+        }
+        if (std::min(q, k) < fixed_before) {
+            // The places before this one are kept by place: each compared
+            // with the kept one in its place, as are all after it.
+            boxes.clear();
+            for (size_t p = 0; p < std::max(n, m); ++p) {
+                if (p < n && p < m && same(p, p)) continue;
+                if (p < n) came(p);
+                if (p < m) went(p);
+            }
+            return;
+        }
+        for (size_t d = 0; d < came_here; ++d) came(q++);
+        for (size_t d = 0; d < went_here; ++d) went(k++);
     }
+    while (q < n) came(q++);
+    while (k < m) went(k++);
 }
 
 void QuadBatch::keep_for_next() {

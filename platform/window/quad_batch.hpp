@@ -82,12 +82,17 @@ public:
     // The box around each quad that differs from the one kept in its place
     // in the order by the last keep_for_next (corners, texture coordinates,
     // colour, style, texture, blending), and around the kept one it
-    // replaces; a quad only in one of the two frames counts as well.
+    // replaces; a quad only in one of the two frames counts as well. Where
+    // quads came or went, the quads after them are paired with the kept ones
+    // past them, so that only what came and went counts, except before
+    // `fixed_before`: the places there are compared one for one (what is
+    // kept of them is kept by place), and if anything came or went there,
+    // every place is.
     struct Changed {
         Box box;
-        uint32_t quad;   // its place in the order
+        uint32_t quad;   // its place in the order (in the kept frame's for one that went)
     };
-    void changed_quads(std::vector<Changed>& changed) const;
+    void changed_quads(std::vector<Changed>& changed, size_t fixed_before = 0) const;
     // Keeps this frame's quads for the next changed_quads.
     void keep_for_next();
     // Uploads everything added since begin() once and draws, for each box in

@@ -364,7 +364,8 @@ uint32_t Renderer::choose_split() const {
 }
 
 void Renderer::redraw_changed(int target_w, int target_h) {
-    batch_.changed_quads(changed_);
+    // The still frame keeps the quads before its split by their place.
+    batch_.changed_quads(changed_, still_valid_ ? still_split_ : 0);
     if (changed_.empty()) return;
     const int vx = view_.x(), vy = view_.gl_y();
     const float view_area = screen_w_ * screen_h_;

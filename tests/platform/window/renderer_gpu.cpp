@@ -400,8 +400,8 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
 // Things that move apart from each other over most of the screen are drawn
 // again in boxes of their own: every frame still exactly as drawing it all,
 // for a table of moving patterns over a textured, tiled and translucent
-// stage, and where a few small things move far apart little is drawn again
-// once the still frame has settled.
+// stage, and where a few small things move far apart, or one comes and goes
+// early in the order, little is drawn again once the still frame has settled.
 TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
     ASSERT_TRUE(load_fixture("moving", R"({"objects": [
       {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0.5, 0.7, 0.9, 1]}},
@@ -410,7 +410,8 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
       {"name": "veil", "position": [2, 1], "sprite": {"size": [6, 3], "color": [1, 1, 1, 0.4], "order": 3}},
       {"name": "left", "position": [-8, 4], "sprite": {"image": "btn_rate", "size": [1.2, 1.2], "order": 2}},
       {"name": "right", "position": [8, -4], "sprite": {"image": "btn_home", "size": [1.2, 1.2], "order": 2}},
-      {"name": "strip", "position": [0, 3.5], "sprite": {"image": "menu_hills_back_tile", "size": [30, 1.5], "order": 1, "tiled": true, "tile": [5.9, 1.5]}}
+      {"name": "strip", "position": [0, 3.5], "sprite": {"image": "menu_hills_back_tile", "size": [30, 1.5], "order": 1, "tiled": true, "tile": [5.9, 1.5]}},
+      {"name": "blink", "position": [-5, -1], "sprite": {"size": [0.5, 0.5], "color": [1, 0.5, 0, 1], "order": -1}}
     ]})"));
     for (int i = 0; i < 40; ++i) {
         GameObject& bit = engine.create_object("bit" + std::to_string(i));
@@ -433,6 +434,9 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
         float most_redrawn;               // the largest share of a frame drawn again
     };
     const std::vector<Pattern> patterns = {
+        // Drawn before nearly everything: what comes after it only moves up
+        // or down a place in the order.
+        {"a spot behind the rest comes and goes", [&](int i) { obj("blink").set_active(i % 2 == 0); }, 0.05f},
         {"two far corners bob", [&](int i) {
              move_by("left", 0, i % 2 ? 0.037f : -0.037f);
              move_by("right", 0, i % 2 ? -0.051f : 0.051f);
