@@ -90,6 +90,15 @@ protected:
     Image shot;
 };
 
+// Every scene the game ships, by name, in order.
+std::vector<std::string> game_scenes() {
+    std::vector<std::string> scenes;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    return scenes;
+}
+
 #define EXPECT_PX(p, R, G, B)                                     \
     do {                                                          \
         Px q = (p);                                               \
@@ -273,11 +282,8 @@ Coarse coarse(const Image& img) {
 }
 
 TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
-    std::vector<std::string> scenes;
-    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    const std::vector<std::string> scenes = game_scenes();
     ASSERT_FALSE(scenes.empty());
-    std::sort(scenes.begin(), scenes.end());
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
     fs::create_directories(out);
     for (const std::string& name : scenes) {
@@ -300,10 +306,7 @@ TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
 // channel of any pixel further off than two levels (the parts' texture
 // coordinates round a little differently), and few pixels off at all.
 TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
-    std::vector<std::string> scenes;
-    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
+    const std::vector<std::string> scenes = game_scenes();
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
     fs::create_directories(out);
     size_t unblended = 0;
@@ -344,10 +347,7 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
 // program of their own: every scene comes out exactly as drawn by the one
 // program that does it all.
 TEST_F(RendererTest, TheSmallerProgramsDrawEverySceneAsTheOneThatDoesItAll) {
-    std::vector<std::string> scenes;
-    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
+    const std::vector<std::string> scenes = game_scenes();
     capture->render_options().redraw = RenderOptions::Redraw::Whole;
     for (const std::string& name : scenes) {
         ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
