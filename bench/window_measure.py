@@ -95,6 +95,9 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--frames", type=int, default=300)
     ap.add_argument("--scene", default="scene2")
+    ap.add_argument("--before", action="append", default=[],
+                    help="another build's directory (may be given again): its game runs in the same "
+                         "rounds, each command right after this build's, and a table sets them side by side")
     ap.add_argument("--scenes", default="",
                     help="comma-separated scenes whose whole frame is measured against the floor "
                          "(default: every scene in the game's data, each once a round)")
@@ -125,6 +128,14 @@ def main():
         for name in scenes:
             if name not in ("mainmenu", a.scene):
                 cmds["scene:" + name] = [game, "--settings", settings, "--frames", frames, "--scene", name]
+        paired = {}
+        for k, c in cmds.items():
+            paired[k] = c
+            if k in ("menu", "busy") or k.startswith("scene:"):
+                for i, other in enumerate(a.before):
+                    old = os.path.join(other, "sitecrew")
+                    paired[f"before{i}:" + k] = [old if x == game else x for x in c]
+        cmds = paired
         results = {k: [] for k in cmds}
         drivers = {}
         # One warm-up round (disk cache, shader cache), not counted.
@@ -196,6 +207,24 @@ def main():
             proc = [x[1] for x in w]
             print(f"| {label} | {main_ms:.2f} ms | {spread(proc, '{:.2f}')} ms | "
                   f"{statistics.median(proc) / floor_cpu:.2f}x |")
+
+        if a.before:
+            print(f"\nBeside the builds in {', '.join(a.before)} (each before this one, in that order), "
+                  f"in the same rounds, median of the runs: start to the first frame (ms), peak memory "
+                  f"(MiB), whole process CPU a frame against the floor:\n")
+            print("| Program | start | peak | process / floor |")
+            print("|---|---|---|---|")
+            def med(k, i):
+                return statistics.median(r[i] for r in results[k])
+            def ratio(k):
+                w = [r[3][1] for r in results[k] if r[3]]
+                return statistics.median(w) / floor_cpu if w else float("nan")
+            for new in [k for k in cmds if k in ("menu", "busy") or k.startswith("scene:")]:
+                label = {"menu": "mainmenu", "busy": a.scene}.get(new, new.replace("scene:", ""))
+                keys = [f"before{i}:{new}" for i in range(len(a.before))] + [new]
+                print(f"| `{label}` | {' / '.join(f'{med(k, 0) * 1000:.0f}' for k in keys)} "
+                      f"| {' / '.join(f'{med(k, 1):.1f}' for k in keys)} "
+                      f"| {' / '.join(f'{ratio(k):.2f}x' for k in keys)} |")
 
         size = os.path.getsize(game)
         stripped = os.path.join(tmp, "sitecrew.stripped")

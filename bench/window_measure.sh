@@ -11,6 +11,7 @@
 #
 # usage: bench/window_measure.sh BUILD_DIR [--runs N] [--driver offscreen|xvfb]
 #                                [--frames N] [--scene NAME] [--scenes A,B,..]
+#                                [--before OTHER_BUILD_DIR]
 #   --runs N      rounds; each runs the bare program and the game on both
 #                 scenes once, interleaved so a busy machine hurts them alike (5)
 #   --driver      SDL's off-screen video driver (default) or an X server of
@@ -18,12 +19,14 @@
 #   --frames N    frames each program presents before it quits (300)
 #   --scene NAME  the busiest scene (scene2)
 #   --scenes LIST the scenes measured against the floor (every scene in data/scenes)
+#   --before DIR  another build's game (DIR/sitecrew) run in the same rounds,
+#                 each right after this one's, and set side by side (repeatable)
 # Sound goes to OpenAL Soft's null backend (no sound device needed).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ $# -lt 1 ] || [ "${1:0:1}" = "-" ]; then
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 build="$(cd "$1" && pwd)"
@@ -33,6 +36,7 @@ args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --driver) driver="${2:?--driver needs a value}"; shift 2 ;;
+    --before) args+=("$1" "$(cd "${2:?--before needs a value}" && pwd)"); shift 2 ;;
     --runs|--frames|--scene|--scenes) args+=("$1" "${2:?$1 needs a value}"); shift 2 ;;
     *) echo "window_measure: unknown option \"$1\"" >&2; exit 2 ;;
   esac

@@ -29,7 +29,8 @@ void ImagePrefetch::request(const std::string& path) {
     wake_.notify_one();
 }
 
-bool ImagePrefetch::take(const std::string& path, DecodedPng& out, bool& ok, std::string* error) {
+bool ImagePrefetch::take(const std::string& path, DecodedPng& out, bool& ok, std::string* error,
+                         TextureCoverage* coverage) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto it = jobs_.find(path);
     if (it == jobs_.end()) return false;
@@ -42,8 +43,10 @@ bool ImagePrefetch::take(const std::string& path, DecodedPng& out, bool& ok, std
     }
     finished_.wait(lock, [&] { return it->second.done; });
     ok = it->second.ok;
-    if (ok) out = std::move(it->second.image);
-    else if (error) *error = it->second.error;
+    if (ok) {
+        out = std::move(it->second.image);
+        if (coverage) *coverage = std::move(it->second.coverage);
+    } else if (error) *error = it->second.error;
     jobs_.erase(it);
     return true;
 }
@@ -73,10 +76,14 @@ void ImagePrefetch::work() {
         queue_.pop_front();
         ++busy_;
         DecodedPng image;
+        TextureCoverage coverage;
         std::string error;
         lock.unlock();
         bool ok = image.load(path, &error);
-        if (ok) premultiply_rgba(image.rgba(), image.bytes());
+        if (ok) {
+            premultiply_rgba(image.rgba(), image.bytes());
+            coverage = TextureCoverage::of(image.rgba(), image.width(), image.height());
+        }
         lock.lock();
         --busy_;
         auto it = jobs_.find(path);
@@ -84,6 +91,7 @@ void ImagePrefetch::work() {
             it->second.done = true;
             it->second.ok = ok;
             it->second.image = std::move(image);
+            it->second.coverage = std::move(coverage);
             it->second.error = std::move(error);
         }
         finished_.notify_all();
@@ -96,10 +104,14 @@ bool GlTextureLoader::load(const std::string& path, Texture& out, std::string* e
     // Decoded, premultiplied and uploaded in the decoder's buffer: one copy
     // of the pixels besides the GPU's at any time.
     DecodedPng img;
+    TextureCoverage coverage;
     bool ok = false;
-    if (!prefetch_ || !prefetch_->take(path, img, ok, error)) {
+    if (!prefetch_ || !prefetch_->take(path, img, ok, error, &coverage)) {
         ok = img.load(path, error);
-        if (ok) premultiply_rgba(img.rgba(), img.bytes());
+        if (ok) {
+            premultiply_rgba(img.rgba(), img.bytes());
+            coverage = TextureCoverage::of(img.rgba(), img.width(), img.height());
+        }
     }
     if (!ok) return false;
     if (img.width() > max_size_ || img.height() > max_size_) {
@@ -115,7 +127,7 @@ bool GlTextureLoader::load(const std::string& path, Texture& out, std::string* e
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    out = {id, img.width(), img.height(), TextureCoverage::of(img.rgba(), img.width(), img.height())};
+    out = {id, img.width(), img.height(), std::move(coverage)};
     return true;
 }
 

@@ -32,10 +32,12 @@ public:
 
     // Queues a file to decode; asking twice for one path decodes it once.
     void request(const std::string& path);
-    // The decoded image of a requested path, waiting for it if need be; the
-    // prefetch forgets it. False when the path was never requested (or was
-    // taken already): the caller decodes it itself.
-    bool take(const std::string& path, DecodedPng& out, bool& ok, std::string* error);
+    // The decoded image of a requested path, waiting for it if need be, and
+    // where it is clear, solid or in between (worked out on the worker too);
+    // the prefetch forgets it. False when the path was never requested (or
+    // was taken already): the caller decodes it itself.
+    bool take(const std::string& path, DecodedPng& out, bool& ok, std::string* error,
+              TextureCoverage* coverage = nullptr);
     // Waits until every queued file is decoded.
     void wait_idle();
     // Drops every path but these, decoded or queued (a scene that went).
@@ -46,6 +48,7 @@ private:
         bool done = false;
         bool ok = false;
         DecodedPng image;
+        TextureCoverage coverage;
         std::string error;
     };
     void work();

@@ -34,7 +34,11 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+// The fragment shaders: the head every one shares, then the colour of a
+// shape and that of a textured quad, each alone or both behind a branch on
+// the quad's mode. Each path is the same code in every shader it is in, so
+// a quad comes out the same whichever program draws it.
+const char* kFragmentHead = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_tex;
 uniform float u_px;
@@ -49,40 +53,59 @@ float rounded_box(vec2 p, vec2 half_size, float r) {
     vec2 q = abs(p) - half_size + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-void main() {
-    vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
-    if (v_mode >= 3) {
-        vec2 half_size = v_local.zw;
-        float r = v_corner * min(half_size.x, half_size.y);
-        float d = rounded_box(v_local.xy, half_size, r);
-        float cover;
-        if (v_mode == 3) {
-            cover = v_soft > 0.0 ? smoothstep(0.0, v_soft, -d) : clamp(0.5 - d * u_px, 0.0, 1.0);
-        } else {
-            float w = 2.0 / u_px;
-            cover = clamp(0.5 - (abs(d + 0.5 * w) - 0.5 * w) * u_px, 0.0, 1.0);
-        }
-        o_color = c * cover;
-        return;
+vec4 shape_color(vec4 c) {
+    vec2 half_size = v_local.zw;
+    float r = v_corner * min(half_size.x, half_size.y);
+    float d = rounded_box(v_local.xy, half_size, r);
+    float cover;
+    if (v_mode == 3) {
+        cover = v_soft > 0.0 ? smoothstep(0.0, v_soft, -d) : clamp(0.5 - d * u_px, 0.0, 1.0);
+    } else {
+        float w = 2.0 / u_px;
+        cover = clamp(0.5 - (abs(d + 0.5 * w) - 0.5 * w) * u_px, 0.0, 1.0);
     }
-    // One texture read for every textured mode: a software rasteriser
-    // generates the sampling code once per read in the shader.
-    // Clamped half a texel in from the edges, so that filtering never
-    // blends in the far side of the image: every edge of a plain sprite, and
-    // the axes of a repeating one that show a single tile (a strip's height).
+    return c * cover;
+}
+// One texture read for every textured mode: a software rasteriser
+// generates the sampling code once per read in the shader.
+// Clamped half a texel in from the edges, so that filtering never
+// blends in the far side of the image: every edge of a plain sprite, and
+// the axes of a repeating one that show a single tile (a strip's height).
+vec4 textured_color(vec4 c) {
     vec2 uv = v_uv;
     vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
     int keep = v_mode == 0 ? 3 : (v_mode == 1 ? int(v_corner * 255.0 + 0.5) : 0);
     if ((keep & 1) != 0) uv.x = clamp(uv.x, texel.x, 1.0 - texel.x);
     if ((keep & 2) != 0) uv.y = clamp(uv.y, texel.y, 1.0 - texel.y);
     vec4 t = texture(u_tex, uv);
-    o_color = (v_mode == 2 ? vec4(t.r) : t) * c;
+    return (v_mode == 2 ? vec4(t.r) : t) * c;
 }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string* error) {
+// The main of each program, by kinds - 1: textured only, shapes only, both.
+const char* kFragmentMain[3] = {
+    R"(void main() {
+    o_color = textured_color(vec4(v_color.rgb * v_color.a, v_color.a));
+}
+)",
+    R"(void main() {
+    o_color = shape_color(vec4(v_color.rgb * v_color.a, v_color.a));
+}
+)",
+    R"(void main() {
+    vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
+    if (v_mode >= 3) {
+        o_color = shape_color(c);
+        return;
+    }
+    o_color = textured_color(c);
+}
+)",
+};
+
+GLuint compile(GLenum type, const char* const* src, GLsizei parts, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    glShaderSource(s, parts, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -99,31 +122,12 @@ GLuint compile(GLenum type, const char* src, std::string* error) {
 }  // namespace
 
 QuadBatch::QuadBatch() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, &error_);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, &error_) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error_ = std::string("shader link: ") + log;
-        glDeleteProgram(p);
-        return;
-    }
-    program_ = p;
-    u_screen_ = glGetUniformLocation(p, "u_screen");
-    u_px_ = glGetUniformLocation(p, "u_px");
-    u_tex_ = glGetUniformLocation(p, "u_tex");
+    vertex_shader_ = compile(GL_VERTEX_SHADER, &kVertexShader, 1, &error_);
+    // The program plain sprites draw with, made now so that a driver that
+    // cannot build it says so at once.
+    if (!vertex_shader_ || !use_program(kTextured)) return;
+    glUseProgram(0);
+    bound_program_ = 0;
 
     glGenBuffers(1, &ibo_);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -164,7 +168,49 @@ QuadBatch::~QuadBatch() {
         if (st.vbo) glDeleteBuffers(1, &st.vbo);
         if (st.vao) glDeleteVertexArrays(1, &st.vao);
     }
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+    if (vertex_shader_) glDeleteShader(vertex_shader_);
+}
+
+bool QuadBatch::use_program(uint8_t kinds) {
+    Program& p = programs_[kinds - 1];
+    if (!p.id) {
+        if (!error_.empty()) return false;
+        const char* parts[2] = {kFragmentHead, kFragmentMain[kinds - 1]};
+        GLuint fs = compile(GL_FRAGMENT_SHADER, parts, 2, &error_);
+        if (!fs) return false;
+        GLuint id = glCreateProgram();
+        glAttachShader(id, vertex_shader_);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDetachShader(id, fs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            error_ = std::string("shader link: ") + log;
+            glDeleteProgram(id);
+            return false;
+        }
+        p.id = id;
+        p.u_screen = glGetUniformLocation(id, "u_screen");
+        p.u_px = glGetUniformLocation(id, "u_px");
+        p.u_tex = glGetUniformLocation(id, "u_tex");
+    }
+    if (bound_program_ != p.id) {
+        glUseProgram(p.id);
+        bound_program_ = p.id;
+    }
+    if (!p.current_uniforms) {
+        glUniform2f(p.u_screen, screen_w_, screen_h_);
+        glUniform1f(p.u_px, output_px_);
+        if (p.u_tex >= 0) glUniform1i(p.u_tex, 0);
+        p.current_uniforms = true;
+    }
+    return true;
 }
 
 void QuadBatch::begin(int logical_w, int logical_h, float output_per_engine_px) {
@@ -178,7 +224,7 @@ void QuadBatch::begin(int logical_w, int logical_h, float output_per_engine_px) 
 
 void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, Rgba8 color, const QuadStyle& style) {
     if (color.a == 0) return;
-    open_run(texture, style.opaque);
+    open_run(texture, style.opaque, style.mode);
 
     float hx = std::sqrt(ax.x * ax.x + ax.y * ax.y);
     float hy = std::sqrt(ay.x * ay.x + ay.y * ay.y);
@@ -195,20 +241,21 @@ void QuadBatch::add(GLuint texture, Vec2 c, Vec2 ax, Vec2 ay, const UvRect& uv, 
     vertex(-1, 1, uv.left, uv.top);
 }
 
-void QuadBatch::open_run(GLuint texture, bool opaque) {
+void QuadBatch::open_run(GLuint texture, bool opaque, QuadMode mode) {
     auto quad = uint32_t(vertices_.size() / 4);
     if (runs_.empty() || runs_.back().opaque != opaque ||
         (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
-        runs_.push_back({texture, opaque, quad, 0});
+        runs_.push_back({texture, opaque, quad, 0, 0});
     } else if (texture != 0) {
         runs_.back().texture = texture;
     }
     ++runs_.back().count;
+    runs_.back().kinds |= mode >= QuadMode::Shape ? kShapes : kTextured;
 }
 
 void QuadBatch::add_corners(GLuint texture, const Vec2 (&p)[4], const UvRect& uv, Rgba8 color, const QuadStyle& style) {
     if (color.a == 0) return;
-    open_run(texture, style.opaque);
+    open_run(texture, style.opaque, style.mode);
     // The quad's own frame only shapes and outlines read; textured modes ignore it.
     auto mode = uint8_t(style.mode);
     auto corner = Rgba8::unit_byte(style.corner);
@@ -264,17 +311,58 @@ bool reaches(const QuadBatch::Box& q, const QuadBatch::Box& b) {
 
 }  // namespace
 
-void QuadBatch::changed_quads(std::vector<Changed>& boxes) const {
+void QuadBatch::changed_quads(std::vector<Changed>& boxes, size_t fixed_before) const {
     boxes.clear();
     quad_keys(keys_);
     const size_t n = keys_.size(), m = kept_keys_.size();
-    for (size_t q = 0; q < std::max(n, m); ++q) {
-        if (q < n && q < m && keys_[q] == kept_keys_[q] &&
-            std::memcmp(&vertices_[q * 4], &kept_vertices_[q * 4], 4 * sizeof(Vertex)) == 0)
+    auto same = [&](size_t q, size_t k) {
+        return keys_[q] == kept_keys_[k] &&
+               std::memcmp(&vertices_[q * 4], &kept_vertices_[k * 4], 4 * sizeof(Vertex)) == 0;
+    };
+    auto came = [&](size_t q) { boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)}); };
+    auto went = [&](size_t k) { boxes.push_back({box_of(&kept_vertices_[k * 4]), uint32_t(k)}); };
+    // Quads that came or went shift the places of every quad after them:
+    // the rest are paired with the kept ones again past them, looking a few
+    // places ahead (two pairs in a row alike, or the end), so that a spark
+    // born or gone does not count all that is drawn after it as changed.
+    // Pairs keep their order, so a pixel that no quad that came, went or
+    // changed reaches shows the same quads in the same order as before.
+    constexpr size_t kLookAhead = 16;
+    size_t q = 0, k = 0;
+    while (q < n && k < m) {
+        if (same(q, k)) {
+            ++q, ++k;
             continue;
-        if (q < n) boxes.push_back({box_of(&vertices_[q * 4]), uint32_t(q)});
-        if (q < m) boxes.push_back({box_of(&kept_vertices_[q * 4]), uint32_t(q)});
+        }
+        size_t came_here = 0, went_here = 0;
+        if (!(q + 1 < n && k + 1 < m && same(q + 1, k + 1))) {
+            auto then_alike = [&](size_t a, size_t b) { return a >= n || b >= m || same(a, b); };
+            for (size_t d = 1; d <= kLookAhead && !came_here && !went_here; ++d) {
+                if (k + d < m && same(q, k + d) && then_alike(q + 1, k + d + 1)) went_here = d;
+                else if (q + d < n && same(q + d, k) && then_alike(q + d + 1, k + 1)) came_here = d;
+            }
+        }
+        if (!came_here && !went_here) {
+            came(q++);
+            went(k++);
+            continue;
+        }
+        if (std::min(q, k) < fixed_before) {
+            // The places before this one are kept by place: each compared
+            // with the kept one in its place, as are all after it.
+            boxes.clear();
+            for (size_t p = 0; p < std::max(n, m); ++p) {
+                if (p < n && p < m && same(p, p)) continue;
+                if (p < n) came(p);
+                if (p < m) went(p);
+            }
+            return;
+        }
+        for (size_t d = 0; d < came_here; ++d) came(q++);
+        for (size_t d = 0; d < went_here; ++d) went(k++);
     }
+    while (q < n) came(q++);
+    while (k < m) went(k++);
 }
 
 void QuadBatch::keep_for_next() {
@@ -295,10 +383,9 @@ void QuadBatch::upload(Stream& st) {
 }
 
 void QuadBatch::set_state() {
-    glUseProgram(program_);
-    glUniform2f(u_screen_, screen_w_, screen_h_);
-    glUniform1f(u_px_, output_px_);
-    glUniform1i(u_tex_, 0);
+    // Each program is given this frame's uniforms when a run first uses it.
+    for (Program& p : programs_) p.current_uniforms = false;
+    bound_program_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -322,6 +409,7 @@ void QuadBatch::flush() {
             if (blending) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
         }
+        if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) break;
         glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
         glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
@@ -340,6 +428,7 @@ void QuadBatch::draw_runs(const std::vector<Draw>& draws, size_t begin, size_t e
             if (blending) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
         }
+        if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) break;
         glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
         glDrawElements(GL_TRIANGLES, GLsizei(d.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(d.first * sizeof(uint32_t)));

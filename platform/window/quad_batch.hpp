@@ -1,9 +1,12 @@
 #pragma once
-// Collects the frame's quads and draws them with one shader, one draw call
-// per run of quads that share a texture and blending. Quads that sample no
-// texture (shapes, outlines) join whatever blended run is open, so plain
-// sprites, particles and placeholders between two sprites of one texture
-// cost no extra call. Opaque quads are drawn without blending, which gives
+// Collects the frame's quads and draws them, one draw call per run of quads
+// that share a texture and blending. Quads that sample no texture (shapes,
+// outlines) join whatever blended run is open, so plain sprites, particles
+// and placeholders between two sprites of one texture cost no extra call.
+// A run draws with the smallest of three programs that covers it: textured
+// quads only, shapes only, or both (a software rasteriser runs every branch
+// of a shader for every pixel, so a sprite drawn by the program with both
+// pays for the shapes too). Each is made the first time a run needs it. Opaque quads are drawn without blending, which gives
 // the same pixels for less work.
 //
 // Positions are engine screen pixels (origin bottom left); the viewport maps
@@ -56,7 +59,7 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    bool ok() const { return program_ != 0; }
+    bool ok() const { return vertex_shader_ != 0 && error_.empty(); }
     const std::string& error() const { return error_; }
 
     // Starts a frame: the engine's screen size, and output pixels per engine pixel.
@@ -79,12 +82,17 @@ public:
     // The box around each quad that differs from the one kept in its place
     // in the order by the last keep_for_next (corners, texture coordinates,
     // colour, style, texture, blending), and around the kept one it
-    // replaces; a quad only in one of the two frames counts as well.
+    // replaces; a quad only in one of the two frames counts as well. Where
+    // quads came or went, the quads after them are paired with the kept ones
+    // past them, so that only what came and went counts, except before
+    // `fixed_before`: the places there are compared one for one (what is
+    // kept of them is kept by place), and if anything came or went there,
+    // every place is.
     struct Changed {
         Box box;
-        uint32_t quad;   // its place in the order
+        uint32_t quad;   // its place in the order (in the kept frame's for one that went)
     };
-    void changed_quads(std::vector<Changed>& changed) const;
+    void changed_quads(std::vector<Changed>& changed, size_t fixed_before = 0) const;
     // Keeps this frame's quads for the next changed_quads.
     void keep_for_next();
     // Uploads everything added since begin() once and draws, for each box in
@@ -95,6 +103,10 @@ public:
     // or, from `first` on, what the quads before `first` left there.
     void flush_within(const std::vector<Box>& boxes, const std::function<void(size_t)>& start_box, size_t first = 0,
                       size_t end = SIZE_MAX);
+
+    // Every run drawn with the program that draws both textured quads and
+    // shapes, the picture the smaller programs must match exactly (tests).
+    void use_one_program(bool on) { one_program_ = on; }
 
     size_t quad_count() const { return vertices_.size() / 4; }
     size_t draw_calls() const { return draw_calls_; }
@@ -107,13 +119,16 @@ private:
         Rgba8 color;
         uint8_t mode, corner, soft, pad;
     };
+    // What a run holds, and so which program draws it.
+    enum Kinds : uint8_t { kTextured = 1, kShapes = 2, kBoth = 3 };
     struct Run {
         GLuint texture;
         bool opaque;
         uint32_t first;
         uint32_t count;
+        uint8_t kinds;
     };
-    void open_run(GLuint texture, bool opaque);
+    void open_run(GLuint texture, bool opaque, QuadMode mode);
     // Each quad's texture and blending, from the runs.
     void quad_keys(std::vector<uint64_t>& keys) const;
     std::vector<Vertex> kept_vertices_;
@@ -141,6 +156,15 @@ private:
         size_t first, count;   // in indices
     };
     void draw_runs(const std::vector<Draw>& draws, size_t begin, size_t end, bool& blending);
+    // Binds the program for a run of these kinds, made and given this
+    // frame's uniforms on first use; false if it cannot be made.
+    bool use_program(uint8_t kinds);
+    struct Program {
+        GLuint id = 0;
+        GLint u_screen = -1, u_px = -1, u_tex = -1;
+        bool current_uniforms = false;
+    };
+    Program programs_[3];   // by kinds - 1
     // flush_within's element buffers, in turn like the vertex streams.
     GLuint box_ibo_[kStreams] = {};
     size_t box_ibo_bytes_[kStreams] = {};
@@ -149,10 +173,11 @@ private:
     std::vector<size_t> box_ends_;   // box_draws_ up to box_ends_[b] are box b's
     std::vector<Box> quad_boxes_;
 
-    GLuint program_ = 0;
+    bool one_program_ = false;
+    GLuint vertex_shader_ = 0;
+    GLuint bound_program_ = 0;
     GLuint ibo_ = 0;
     GLuint white_ = 0;
-    GLint u_screen_ = -1, u_px_ = -1, u_tex_ = -1;
     size_t index_capacity_ = 0;   // in quads
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

@@ -234,7 +234,12 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     GLint target_fb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fb);
     using Redraw = RenderOptions::Redraw;
-    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_);
+    // The very first frame is drawn whole in any case: it goes straight to
+    // the target, so that the window shows something before the kept frame
+    // is made and the driver has readied its copy. The next is drawn whole
+    // again into the kept frame.
+    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_ && drawn_);
+    drawn_ = true;
     if (keep && !bind_kept(target_w, target_h)) keep = false;
     if (!keep) kept_valid_ = false;
 
@@ -263,6 +268,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
 
     batch_.begin(sw, sh, float(view_.width()) / float(sw));
+    batch_.use_one_program(options.one_program);
     Projection proj = projection_of(engine);
 
     list_.build(engine);
@@ -358,7 +364,8 @@ uint32_t Renderer::choose_split() const {
 }
 
 void Renderer::redraw_changed(int target_w, int target_h) {
-    batch_.changed_quads(changed_);
+    // The still frame keeps the quads before its split by their place.
+    batch_.changed_quads(changed_, still_valid_ ? still_split_ : 0);
     if (changed_.empty()) return;
     const int vx = view_.x(), vy = view_.gl_y();
     const float view_area = screen_w_ * screen_h_;

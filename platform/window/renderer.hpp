@@ -65,6 +65,9 @@ struct RenderOptions {
     // Each scene comes in from a soft dark over its first few tenths of a
     // second (Renderer::kFadeIn); off for pictures that compare scenes as they are.
     bool fade_in = true;
+    // Every quad drawn by the one program that draws both textures and
+    // shapes: the picture the smaller programs must match exactly (tests).
+    bool one_program = false;
 };
 
 struct RenderStats {
@@ -194,6 +197,7 @@ private:
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
     bool software_ = false;               // GL_RENDERER names a software rasteriser
+    bool drawn_ = false;                  // a frame has been drawn
     // Draws again, into the kept frame, only what changed since it was drawn.
     void redraw_changed(int target_w, int target_h);
     // Gathers the changed quads of [first, end) into boxes_ (the view's

@@ -1,5 +1,5 @@
 // Decoding ahead on worker threads: what is taken is what a decode in place
-// gives, premultiplied; what was not asked for (or went with its scene), or
+// gives, premultiplied, with its coverage; what was not asked for (or went with its scene), or
 // is still waiting its turn, is decoded by the caller.
 #include <gtest/gtest.h>
 
@@ -26,11 +26,18 @@ TEST(ImagePrefetch, TakesWhatADecodeInPlaceGives) {
         ASSERT_TRUE(direct.load(kDir + n + ".png", &error)) << error;
         premultiply_rgba(direct.rgba(), direct.bytes());
         bool ok = false;
-        ASSERT_TRUE(prefetch.take(kDir + n + ".png", taken, ok, &error));
+        TextureCoverage coverage;
+        ASSERT_TRUE(prefetch.take(kDir + n + ".png", taken, ok, &error, &coverage));
         ASSERT_TRUE(ok) << error;
         ASSERT_EQ(taken.width(), direct.width());
         ASSERT_EQ(taken.height(), direct.height());
         EXPECT_EQ(std::memcmp(taken.rgba(), direct.rgba(), direct.bytes()), 0);
+        const TextureCoverage expected = TextureCoverage::of(direct.rgba(), direct.width(), direct.height());
+        ASSERT_EQ(coverage.rects().size(), expected.rects().size());
+        for (size_t i = 0; i < expected.rects().size(); ++i) {
+            const TextureCoverage::Rect &a = coverage.rects()[i], &b = expected.rects()[i];
+            EXPECT_TRUE(a.c0 == b.c0 && a.c1 == b.c1 && a.r0 == b.r0 && a.r1 == b.r1 && a.cover == b.cover) << i;
+        }
         // Taken once: the next ask is the caller's to decode.
         EXPECT_FALSE(prefetch.take(kDir + n + ".png", taken, ok, &error));
     }

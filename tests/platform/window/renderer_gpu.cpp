@@ -90,6 +90,15 @@ protected:
     Image shot;
 };
 
+// Every scene the game ships, by name, in order.
+std::vector<std::string> game_scenes() {
+    std::vector<std::string> scenes;
+    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    return scenes;
+}
+
 #define EXPECT_PX(p, R, G, B)                                     \
     do {                                                          \
         Px q = (p);                                               \
@@ -273,11 +282,8 @@ Coarse coarse(const Image& img) {
 }
 
 TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
-    std::vector<std::string> scenes;
-    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    const std::vector<std::string> scenes = game_scenes();
     ASSERT_FALSE(scenes.empty());
-    std::sort(scenes.begin(), scenes.end());
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
     fs::create_directories(out);
     for (const std::string& name : scenes) {
@@ -300,10 +306,7 @@ TEST_F(RendererTest, EverySceneDrawsAfterItsSetUp) {
 // channel of any pixel further off than two levels (the parts' texture
 // coordinates round a little differently), and few pixels off at all.
 TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
-    std::vector<std::string> scenes;
-    for (auto& f : fs::directory_iterator(SC_SOURCE_DATA_DIR "/scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
+    const std::vector<std::string> scenes = game_scenes();
     fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";   // in the build folder
     fs::create_directories(out);
     size_t unblended = 0;
@@ -340,6 +343,29 @@ TEST_F(RendererTest, DrawingOnlyWhatShowsLeavesEverySceneAsDrawnWhole) {
     EXPECT_GT(unblended, 0u);
 }
 
+// A run of plain sprites, one of shapes and one of both each draw with a
+// program of their own: every scene comes out exactly as drawn by the one
+// program that does it all.
+TEST_F(RendererTest, TheSmallerProgramsDrawEverySceneAsTheOneThatDoesItAll) {
+    const std::vector<std::string> scenes = game_scenes();
+    capture->render_options().redraw = RenderOptions::Redraw::Whole;
+    for (const std::string& name : scenes) {
+        ASSERT_TRUE(engine.load_scene_now_from(SC_SOURCE_DATA_DIR, name)) << engine.last_load_error();
+        for (auto [at, step] : {std::pair{"0.2", 0.2f}, std::pair{"3", 2.8f}}) {
+            seconds(step);
+            capture->render_options().one_program = true;
+            draw();
+            Image one = shot;
+            capture->render_options().one_program = false;
+            draw();
+            ASSERT_EQ(one.rgba.size(), shot.rgba.size());
+            size_t off = 0;
+            for (size_t i = 0; i < shot.rgba.size(); ++i) off += shot.rgba[i] != one.rgba[i];
+            EXPECT_EQ(off, 0u) << name << " at " << at << " s: channels that differ";
+        }
+    }
+}
+
 // Drawing again only the boxes around what changed since the last frame, into
 // a kept frame, gives every frame exactly as drawing all of it: through
 // scenes that move, scene changes, textures loading on the way and a change
@@ -374,8 +400,8 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
 // Things that move apart from each other over most of the screen are drawn
 // again in boxes of their own: every frame still exactly as drawing it all,
 // for a table of moving patterns over a textured, tiled and translucent
-// stage, and where a few small things move far apart little is drawn again
-// once the still frame has settled.
+// stage, and where a few small things move far apart, or one comes and goes
+// early in the order, little is drawn again once the still frame has settled.
 TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
     ASSERT_TRUE(load_fixture("moving", R"({"objects": [
       {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0.5, 0.7, 0.9, 1]}},
@@ -384,7 +410,8 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
       {"name": "veil", "position": [2, 1], "sprite": {"size": [6, 3], "color": [1, 1, 1, 0.4], "order": 3}},
       {"name": "left", "position": [-8, 4], "sprite": {"image": "btn_rate", "size": [1.2, 1.2], "order": 2}},
       {"name": "right", "position": [8, -4], "sprite": {"image": "btn_home", "size": [1.2, 1.2], "order": 2}},
-      {"name": "strip", "position": [0, 3.5], "sprite": {"image": "menu_hills_back_tile", "size": [30, 1.5], "order": 1, "tiled": true, "tile": [5.9, 1.5]}}
+      {"name": "strip", "position": [0, 3.5], "sprite": {"image": "menu_hills_back_tile", "size": [30, 1.5], "order": 1, "tiled": true, "tile": [5.9, 1.5]}},
+      {"name": "blink", "position": [-5, -1], "sprite": {"size": [0.5, 0.5], "color": [1, 0.5, 0, 1], "order": -1}}
     ]})"));
     for (int i = 0; i < 40; ++i) {
         GameObject& bit = engine.create_object("bit" + std::to_string(i));
@@ -407,6 +434,9 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
         float most_redrawn;               // the largest share of a frame drawn again
     };
     const std::vector<Pattern> patterns = {
+        // Drawn before nearly everything: what comes after it only moves up
+        // or down a place in the order.
+        {"a spot behind the rest comes and goes", [&](int i) { obj("blink").set_active(i % 2 == 0); }, 0.05f},
         {"two far corners bob", [&](int i) {
              move_by("left", 0, i % 2 ? 0.037f : -0.037f);
              move_by("right", 0, i % 2 ? -0.051f : 0.051f);
