@@ -14,6 +14,10 @@
 // renderer is made again (shaders, buffers, textures) and the game goes on
 // in the same scene and state.
 //
+// The start after main comes in tasks of a few tens of milliseconds (the
+// renderer, the first frame's images, then the frame loop), so that no one
+// task holds the page's main thread long on a slow phone.
+//
 // Under the page's test clock ("?clock=test", pre.js) the animation frame
 // runs no game time: each frame the page grants (sc_web_step) is 1/60 s of
 // game time, run as soon as it is asked for, so that a test plays the game
@@ -29,10 +33,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/grown_ups.hpp"
@@ -51,12 +57,18 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
+constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
     if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
 });
 
 EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
+
+// Calls fn(arg) in a task of its own once the page has had its turn (pre.js).
+EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"](fn, arg); });
+
+void next_task(void (*fn)(void*), void* arg) { sc_page_call_later(reinterpret_cast<intptr_t>(fn), arg); }
 
 EM_JS(void, sc_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -161,6 +173,16 @@ public:
         run(1.0f / 60, interval, false);
         if (draw_it || first) draw_now();
         return !quit_;
+    }
+
+    // Before the first frame: the canvas takes its size and the images the
+    // first frame draws as the scene stands, to load ahead (`preload`).
+    std::vector<std::string> first_images() {
+        update_view();
+        return Renderer::images_in_view(engine_);
+    }
+    void preload(const std::string& image) {
+        if (renderer_) renderer_->textures().get(image);
     }
 
     // Draws the game as it stands (under the test clock, frames run undrawn).
@@ -422,6 +444,54 @@ std::string json_escape(const std::string& s) {
 
 std::string reply;   // the last answer to the page; valid until the next query
 
+// The start after main, in tasks of about kStartSliceMs each: the renderer
+// (its shaders) and the first frame's images, then the frame loop.
+struct Start {
+    Engine& engine;
+    WindowOptions options;
+    std::vector<std::string> images;   // the first frame's, to load before it
+    size_t next = 0;
+    double task_began = 0;             // when the start's current task began
+};
+
+void start_images(void* arg);
+
+void next_images(void* arg) {
+    static_cast<Start*>(arg)->task_began = emscripten_get_now();
+    start_images(arg);
+}
+
+void start_images(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    const double until = start->task_began + kStartSliceMs;
+    while (start->next < start->images.size() && emscripten_get_now() < until)
+        g_window->preload(start->images[start->next++]);
+    if (start->next < start->images.size()) {
+        next_task(&next_images, start);
+        return;
+    }
+    delete start;
+    sc_page_event("started", 0);
+    // The browser calls the frame on each animation frame (which under the
+    // test clock leaves the frames to the page).
+    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
+}
+
+void start_renderer(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    start->task_began = emscripten_get_now();
+    // The page's game lives as long as the page.
+    g_window = new WebWindow(start->engine, start->options);
+    if (!g_window->ok()) {
+        console_warn("the renderer cannot start: " + g_window->error());
+        sc_page_event("no-renderer", 0);
+        delete start;
+        return;
+    }
+    start->images = g_window->first_images();
+    start_images(start);
+}
+
 }  // namespace
 
 int run_window(Engine& engine, const WindowOptions& options) {
@@ -443,18 +513,11 @@ int run_window(Engine& engine, const WindowOptions& options) {
         sc_page_event("no-webgl2", 0);
         return 1;
     }
-    // The page's game lives as long as the page.
-    g_window = new WebWindow(engine, options);
-    if (!g_window->ok()) {
-        console_warn("the renderer cannot start: " + g_window->error());
-        sc_page_event("no-renderer", 0);
-        return 1;
-    }
-    sc_page_event("started", 0);
-    // Never returns: the browser calls the frame on each animation frame
-    // (which under the test clock leaves the frames to the page).
-    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_TRUE);
-    return 0;
+    // The rest of the start comes in tasks of its own (start_renderer), so
+    // that the page can paint and take input between them; main's frame,
+    // which holds the game, stays as the runtime lives on.
+    next_task(&start_renderer, new Start{engine, options, {}, 0, 0});
+    emscripten_exit_with_live_runtime();
 }
 
 std::unique_ptr<SteppedWindow> open_stepped_window(Engine&, const WindowOptions&, std::string* error) {
