@@ -16,7 +16,9 @@
 //
 // The start after main comes in tasks of a few tens of milliseconds (the
 // renderer, the first frame's images, then the frame loop), so that no one
-// task holds the page's main thread long on a slow phone.
+// task holds the page's main thread long on a slow phone. A new scene's
+// images in view load a few milliseconds of each frame in the same way,
+// the game held still and the last picture shown, before it is drawn.
 //
 // Under the page's test clock ("?clock=test", pre.js) the animation frame
 // runs no game time: each frame the page grants (sc_web_step) is 1/60 s of
@@ -57,6 +59,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
+constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
 constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
@@ -125,6 +128,7 @@ public:
         auto loaded = [](const std::string& name) { std::printf("[web] scene loaded: %s\n", name.c_str()); };
         if (!engine.scene_name().empty()) loaded(engine.scene_name());
         engine.on_scene_loaded(loaded);
+        engine.on_scene_loaded([this](const std::string&) { scene_changed_ = first_frame_; });
         listen();
     }
 
@@ -210,13 +214,27 @@ private:
             draw();
             return;
         }
+        if (preload_next_ < preload_.size()) {
+            // A new scene's images load a slice a frame, the game held still
+            // and the last picture shown, before its first frame is drawn.
+            preload_slice(start);
+            stats_.add(emscripten_get_now() - start, interval);
+            return;
+        }
         engine_.step(dt);
         // The page's events come between frames: what the pointer held back
         // for the next frame is applied now, before they arrive.
         mapper_.begin_frame(in);
         storage_.after_frame();
         if (audio_) audio_->update(engine_);
-        if (draw_it) draw();
+        if (scene_changed_ && !test_clock_) {
+            // A new scene: its images in view start loading in this frame.
+            scene_changed_ = false;
+            preload_ = Renderer::images_in_view(engine_);
+            preload_next_ = 0;
+            preload_slice(start);
+        }
+        if (draw_it && preload_next_ >= preload_.size()) draw();
         if (engine_.quit_requested()) {
             quit_ = true;
             if (audio_) audio_->stop_all();
@@ -232,6 +250,16 @@ private:
             // its context is a long call in some browsers); what the scene
             // plays by then starts with it.
             emscripten_async_call([](void* self) { static_cast<WebWindow*>(self)->open_sound(); }, this, 0);
+        }
+    }
+
+    // Loads the new scene's images until kFrameLoadMs into the frame.
+    void preload_slice(double frame_start) {
+        while (preload_next_ < preload_.size() && emscripten_get_now() - frame_start < kFrameLoadMs)
+            preload(preload_[preload_next_++]);
+        if (preload_next_ >= preload_.size()) {
+            preload_.clear();
+            preload_next_ = 0;
         }
     }
 
@@ -422,6 +450,9 @@ private:
     bool hidden_ = false;
     unsigned mouse_buttons_ = 0;   // buttons pressed on the canvas and not yet up
     bool first_frame_ = false;
+    bool scene_changed_ = false;           // a scene loaded since the first frame, its images not yet
+    std::vector<std::string> preload_;     // a new scene's images in view, loading before it is drawn
+    size_t preload_next_ = 0;
     bool quit_ = false;
     bool undrawn_ = false;    // test clock: frames have run since the last draw
     double drawn_ms_ = 0;     // test clock: when the last draw was
