@@ -3,7 +3,8 @@
 // - the first frame: from the start of the page load to the game's first
 //   drawn frame (sitecrew.firstFrame), against the bare page's, fresh
 //   browser context each time (nothing cached), as the machine runs and
-//   with the CPU slowed 4x (CDP Emulation.setCPUThrottlingRate);
+//   with the CPU slowed 4x (CDP Emulation.setCPUThrottlingRate), and the
+//   longest task on the page's main thread until a second after it;
 // - the bytes of a first visit: every byte the server sent to one fresh
 //   visit until the game is kept for offline play, and each file the visit
 //   fetched more than once;
@@ -101,6 +102,15 @@ const browser = await chromium.launch({
 async function open(url, throttle, ready) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   const page = await context.newPage();
+  // The main thread's long tasks (over 50 ms), from the start of the load.
+  await page.addInitScript(() => {
+    window.scLongTasks = [];
+    try {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.scLongTasks.push(e.duration);
+      }).observe({ type: 'longtask', buffered: true });
+    } catch (e) {}
+  });
   if (throttle !== 1) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -128,7 +138,7 @@ const timeline = () => {
 
 // --- The first frame ---
 for (const throttle of [1, 4]) {
-  const game = [], bare = [], steps = [], bareContext = [];
+  const game = [], bare = [], steps = [], bareContext = [], longest = [];
   for (let r = 0; r < rounds; r++) {
     let o = await open(base + 'bare.html', throttle, () => window.bare && window.bare.firstFrame !== null);
     bare.push(await o.page.evaluate(() => window.bare.firstFrame));
@@ -137,6 +147,9 @@ for (const throttle of [1, 4]) {
     o = await open(base + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
     game.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
     steps.push(await o.page.evaluate(timeline));
+    // The longest task until a second after the first frame (sound opens then).
+    await o.page.waitForTimeout(1000);
+    longest.push(await o.page.evaluate(() => Math.max(0, ...window.scLongTasks)));
     await o.context.close();
   }
   const g = median(game), b = median(bare);
@@ -146,6 +159,7 @@ for (const throttle of [1, 4]) {
     .sort((x, y) => x[1] - y[1]);
   console.log('  the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
   console.log(`  making the WebGL2 context: bare page ${median(bareContext).toFixed(0)} ms`);
+  console.log(`  the longest main-thread task of the start: ${median(longest).toFixed(0)} ms (median; ${longest.map((x) => x.toFixed(0)).join(' ')})`);
 }
 
 // --- The bytes of a first visit ---

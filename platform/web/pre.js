@@ -103,6 +103,22 @@ Module['preInit'].push(function () {
   }, 0);
 });
 
+// --- The start in tasks ---
+// Module.scNextTask(fn, arg) calls the game's fn(arg) in a task of its own,
+// after what the page has waiting (input, a paint that is due): a message to
+// the page, which no timer's minimum delay holds back.
+(function () {
+  var channel = new MessageChannel(), queue = [];
+  channel.port1.onmessage = function () {
+    var task = queue.shift();
+    callUserCallback(function () { getWasmTableEntry(task.fn)(task.arg); });
+  };
+  Module['scNextTask'] = function (fn, arg) {
+    queue.push({ fn: fn, arg: arg });
+    channel.port2.postMessage(0);
+  };
+})();
+
 // --- Settings in IndexedDB ---
 // Read while the module compiles (before it runs, main waits for them).
 Module['preInit'] = Module['preInit'] || [];

@@ -14,6 +14,12 @@
 // renderer is made again (shaders, buffers, textures) and the game goes on
 // in the same scene and state.
 //
+// The start after main comes in tasks of a few tens of milliseconds (the
+// renderer, the first frame's images, then the frame loop), so that no one
+// task holds the page's main thread long on a slow phone. A new scene's
+// images in view load a few milliseconds of each frame in the same way,
+// the game held still and the last picture shown, before it is drawn.
+//
 // Under the page's test clock ("?clock=test", pre.js) the animation frame
 // runs no game time: each frame the page grants (sc_web_step) is 1/60 s of
 // game time, run as soon as it is asked for, so that a test plays the game
@@ -29,10 +35,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/web/web_storage.hpp"
@@ -50,12 +58,19 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
+constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
+constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
     if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
 });
 
 EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
+
+// Calls fn(arg) in a task of its own once the page has had its turn (pre.js).
+EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"](fn, arg); });
+
+void next_task(void (*fn)(void*), void* arg) { sc_page_call_later(reinterpret_cast<intptr_t>(fn), arg); }
 
 EM_JS(void, sc_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -112,6 +127,7 @@ public:
         auto loaded = [](const std::string& name) { std::printf("[web] scene loaded: %s\n", name.c_str()); };
         if (!engine.scene_name().empty()) loaded(engine.scene_name());
         engine.on_scene_loaded(loaded);
+        engine.on_scene_loaded([this](const std::string&) { scene_changed_ = first_frame_; });
         listen();
     }
 
@@ -162,6 +178,16 @@ public:
         return !quit_;
     }
 
+    // Before the first frame: the canvas takes its size and the images the
+    // first frame draws as the scene stands, to load ahead (`preload`).
+    std::vector<std::string> first_images() {
+        update_view();
+        return Renderer::images_in_view(engine_);
+    }
+    void preload(const std::string& image) {
+        if (renderer_) renderer_->textures().get(image);
+    }
+
     // Draws the game as it stands (under the test clock, frames run undrawn).
     void draw_now() {
         if (!renderer_) return;
@@ -187,13 +213,27 @@ private:
             draw();
             return;
         }
+        if (preload_next_ < preload_.size()) {
+            // A new scene's images load a slice a frame, the game held still
+            // and the last picture shown, before its first frame is drawn.
+            preload_slice(start);
+            stats_.add(emscripten_get_now() - start, interval);
+            return;
+        }
         engine_.step(dt);
         // The page's events come between frames: what the pointer held back
         // for the next frame is applied now, before they arrive.
         mapper_.begin_frame(in);
         storage_.after_frame();
         if (audio_) audio_->update(engine_);
-        if (draw_it) draw();
+        if (scene_changed_ && !test_clock_) {
+            // A new scene: its images in view start loading in this frame.
+            scene_changed_ = false;
+            preload_ = Renderer::images_in_view(engine_);
+            preload_next_ = 0;
+            preload_slice(start);
+        }
+        if (draw_it && preload_next_ >= preload_.size()) draw();
         if (engine_.quit_requested()) {
             quit_ = true;
             if (audio_) audio_->stop_all();
@@ -209,6 +249,16 @@ private:
             // its context is a long call in some browsers); what the scene
             // plays by then starts with it.
             emscripten_async_call([](void* self) { static_cast<WebWindow*>(self)->open_sound(); }, this, 0);
+        }
+    }
+
+    // Loads the new scene's images until kFrameLoadMs into the frame.
+    void preload_slice(double frame_start) {
+        while (preload_next_ < preload_.size() && emscripten_get_now() - frame_start < kFrameLoadMs)
+            preload(preload_[preload_next_++]);
+        if (preload_next_ >= preload_.size()) {
+            preload_.clear();
+            preload_next_ = 0;
         }
     }
 
@@ -399,6 +449,9 @@ private:
     bool hidden_ = false;
     unsigned mouse_buttons_ = 0;   // buttons pressed on the canvas and not yet up
     bool first_frame_ = false;
+    bool scene_changed_ = false;           // a scene loaded since the first frame, its images not yet
+    std::vector<std::string> preload_;     // a new scene's images in view, loading before it is drawn
+    size_t preload_next_ = 0;
     bool quit_ = false;
     bool undrawn_ = false;    // test clock: frames have run since the last draw
     double drawn_ms_ = 0;     // test clock: when the last draw was
@@ -421,6 +474,54 @@ std::string json_escape(const std::string& s) {
 
 std::string reply;   // the last answer to the page; valid until the next query
 
+// The start after main, in tasks of about kStartSliceMs each: the renderer
+// (its shaders) and the first frame's images, then the frame loop.
+struct Start {
+    Engine& engine;
+    WindowOptions options;
+    std::vector<std::string> images;   // the first frame's, to load before it
+    size_t next = 0;
+    double task_began = 0;             // when the start's current task began
+};
+
+void start_images(void* arg);
+
+void next_images(void* arg) {
+    static_cast<Start*>(arg)->task_began = emscripten_get_now();
+    start_images(arg);
+}
+
+void start_images(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    const double until = start->task_began + kStartSliceMs;
+    while (start->next < start->images.size() && emscripten_get_now() < until)
+        g_window->preload(start->images[start->next++]);
+    if (start->next < start->images.size()) {
+        next_task(&next_images, start);
+        return;
+    }
+    delete start;
+    sc_page_event("started", 0);
+    // The browser calls the frame on each animation frame (which under the
+    // test clock leaves the frames to the page).
+    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
+}
+
+void start_renderer(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    start->task_began = emscripten_get_now();
+    // The page's game lives as long as the page.
+    g_window = new WebWindow(start->engine, start->options);
+    if (!g_window->ok()) {
+        console_warn("the renderer cannot start: " + g_window->error());
+        sc_page_event("no-renderer", 0);
+        delete start;
+        return;
+    }
+    start->images = g_window->first_images();
+    start_images(start);
+}
+
 }  // namespace
 
 int run_window(Engine& engine, const WindowOptions& options) {
@@ -442,18 +543,11 @@ int run_window(Engine& engine, const WindowOptions& options) {
         sc_page_event("no-webgl2", 0);
         return 1;
     }
-    // The page's game lives as long as the page.
-    g_window = new WebWindow(engine, options);
-    if (!g_window->ok()) {
-        console_warn("the renderer cannot start: " + g_window->error());
-        sc_page_event("no-renderer", 0);
-        return 1;
-    }
-    sc_page_event("started", 0);
-    // Never returns: the browser calls the frame on each animation frame
-    // (which under the test clock leaves the frames to the page).
-    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_TRUE);
-    return 0;
+    // The rest of the start comes in tasks of its own (start_renderer), so
+    // that the page can paint and take input between them; main's frame,
+    // which holds the game, stays as the runtime lives on.
+    next_task(&start_renderer, new Start{engine, options, {}, 0, 0});
+    emscripten_exit_with_live_runtime();
 }
 
 std::unique_ptr<SteppedWindow> open_stepped_window(Engine&, const WindowOptions&, std::string* error) {
