@@ -404,13 +404,7 @@ void QuadBatch::flush() {
     upload(st);
     bool blending = true;
     for (const Run& r : runs_) {
-        if (r.opaque == blending) {
-            blending = !r.opaque;
-            if (blending) glEnable(GL_BLEND);
-            else glDisable(GL_BLEND);
-        }
-        if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) break;
-        glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+        if (!bind_run(r, blending)) break;
         glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
         ++draw_calls_;
@@ -419,17 +413,22 @@ void QuadBatch::flush() {
     glBindVertexArray(0);
 }
 
+bool QuadBatch::bind_run(const Run& r, bool& blending) {
+    if (r.opaque == blending) {
+        blending = !r.opaque;
+        if (blending) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+    }
+    if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) return false;
+    glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+    return true;
+}
+
 void QuadBatch::draw_runs(const std::vector<Draw>& draws, size_t begin, size_t end, bool& blending) {
     for (size_t i = begin; i < end; ++i) {
         const Draw& d = draws[i];
         const Run& r = runs_[d.run];
-        if (r.opaque == blending) {
-            blending = !r.opaque;
-            if (blending) glEnable(GL_BLEND);
-            else glDisable(GL_BLEND);
-        }
-        if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) break;
-        glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+        if (!bind_run(r, blending)) break;
         glDrawElements(GL_TRIANGLES, GLsizei(d.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(d.first * sizeof(uint32_t)));
         ++draw_calls_;

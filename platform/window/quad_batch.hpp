@@ -159,6 +159,10 @@ private:
     // Binds the program for a run of these kinds, made and given this
     // frame's uniforms on first use; false if it cannot be made.
     bool use_program(uint8_t kinds);
+    // Readies the GL state for run `r`: blending as it needs (`blending`
+    // tracks what is set), its program and its texture; false when its
+    // program cannot be made.
+    bool bind_run(const Run& r, bool& blending);
     struct Program {
         GLuint id = 0;
         GLint u_screen = -1, u_px = -1, u_tex = -1;
