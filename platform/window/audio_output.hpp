@@ -82,6 +82,8 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     bool has_device() const { return device_ != nullptr; }
+    // Seconds of sound the mixer has made (its device clock), else a steady clock.
+    double mixed_seconds() const;
     // The mixer exists (a sound has started, or this is the browser).
     bool has_context() const { return context_ != nullptr; }
     // Matches what sounds to the engine's sources and refills the streams; call once a frame.
@@ -138,8 +140,6 @@ private:
     // What the voice is heard at: the game's volume, its fade, the mix's gain and duck.
     float gain(const Voice& v) const;
     void set_gain(const Voice& v, float seconds) const;
-    // Seconds of sound the mixer has made (its device clock), else a steady clock.
-    double mixed_seconds() const;
     void delete_voice(Voice& v);
     void release_unused(const Engine& engine);
 

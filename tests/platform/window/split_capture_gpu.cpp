@@ -79,7 +79,8 @@ protected:
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         fs::remove_all(dir);
     }
-    // Plays the voice and the effect together, for half a second of real time.
+    // Plays the voice and the effect together until the mixer has made
+    // 0.6 s of sound, a game frame for each frame of it.
     StereoCapture play_both() {
         {
             AudioOutput out(dir.string());
@@ -90,11 +91,16 @@ protected:
                 a.length = 0.4f;
                 a.play();
             }
-            auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-            while (std::chrono::steady_clock::now() < end) {
+            const double start = out.mixed_seconds();
+            double next = start;
+            while (out.mixed_seconds() < start + 0.6) {
+                if (out.mixed_seconds() < next) {   // the mixer has not reached the next frame
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
                 engine.step(test::kFrame);
                 out.update(engine);
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                next += test::kFrame;
             }
         }   // the writer finishes the file as the device closes
         return read_stereo(dir / "mix.wav");
