@@ -293,6 +293,16 @@ async function serveCopy(t) {
   return { dir, fetched, url: `http://127.0.0.1:${server.address().port}/sitecrew.html` };
 }
 
+// A page of its own on a served copy of the build (landscape, touch), closed
+// when the test ends.
+async function pageOnCopy(t) {
+  const site = await serveCopy(t);
+  const browser = await launch(t);
+  const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+  t.after(() => context.close());
+  return { site, page: await context.newPage() };
+}
+
 // The build marks itself by a line at the end of its data script.
 function newBuild(dir, mark, { withWorker = true } = {}) {
   appendFileSync(join(dir, 'sitecrew.data.js'), `\nwindow.scBuildMark = ${mark};\n`);
@@ -994,11 +1004,7 @@ describe('the browser build', { concurrency: jobs }, () => {
       t.skip('SITECREW_WEB does not name the build folder');
       return;
     }
-    const site = await serveCopy(t);
-    const browser = await launch(t);
-    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
-    t.after(() => context.close());
-    const page = await context.newPage();
+    const { site, page } = await pageOnCopy(t);
     await page.goto(site.url);
     await page.waitForFunction(() => window.sitecrew && window.sitecrew.firstFrame !== null, null, { timeout: 30000 });
     await page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 30000 });
@@ -1020,11 +1026,7 @@ describe('the browser build', { concurrency: jobs }, () => {
       t.skip('SITECREW_WEB does not name the build folder');
       return;
     }
-    const site = await serveCopy(t);
-    const browser = await launch(t);
-    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
-    t.after(() => context.close());
-    const page = await context.newPage();
+    const { site, page } = await pageOnCopy(t);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     const start = async () => {
