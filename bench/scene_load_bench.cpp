@@ -1,12 +1,15 @@
-// Load time of a scene file: the demo scene, and generated scenes of 100,
-// 1000 and 10000 objects in nested groups with sprites, colliders,
-// behaviours, fields and references. Each load replaces the scene before it, as in the game.
+// Load time of a scene file: every shipped scene, the demo scene, and
+// generated scenes of 100, 1000 and 10000 objects in nested groups with
+// sprites, colliders, behaviours, fields and references. Each load replaces
+// the scene before it, as in the game.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,5 +70,37 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadGeneratedScene)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A scene change as the game makes it: the frame that asks for the scene
+// loads it at its end (the file, the objects, the old scene's removal, the
+// awakes), then the starts run before the scene is drawn.
+void BM_LoadScene(benchmark::State& state, const std::string& name) {
+    sc::Game game(sc::GameOptions{});
+    if (!game.engine.load_scene_now(name)) {
+        state.SkipWithError(game.engine.last_load_error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        game.engine.load_scene(name);
+        game.engine.step(1.0f / 60);
+        game.engine.settle_scene();
+        if (game.engine.scene_name() != name || !game.engine.last_load_error().empty()) {
+            state.SkipWithError(("scene not loaded: " + game.engine.last_load_error()).c_str());
+            break;
+        }
+    }
+    state.counters["objects"] = double(game.engine.objects().size());
+}
+
+// One benchmark a shipped scene, BM_LoadScene/NAME.
+const bool registered = [] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(sc::Game::default_data_dir()) / "scenes"))
+        if (e.is_regular_file() && e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names)
+        benchmark::RegisterBenchmark(("BM_LoadScene/" + n).c_str(), BM_LoadScene, n)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
