@@ -10,26 +10,25 @@ namespace sc {
 
 namespace {
 
-using nlohmann::json;
-
-const json* lookup(const Fields::Impl* impl, std::string_view key) {
-    if (!impl || !impl->entry.is_object() || key == "class") return nullptr;
+const JsonNode* lookup(const Fields::Impl* impl, std::string_view key) {
+    if (!impl || !impl->entry.is_object() || key == "class" || key == "enabled") return nullptr;
     auto it = impl->entry.find(key);
     return it == impl->entry.end() ? nullptr : &*it;
 }
 
 // n numbers of an array, or false.
-bool numbers(const json& v, size_t n, float* out) {
+bool numbers(const JsonNode& v, size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number() || !fits_float(v[i])) return false;
-        out[i] = v[i].get<float>();
+        const JsonNode& e = v.first[i];
+        if (!e.is_number() || !fits_float(e)) return false;
+        out[i] = e.as_float();
     }
     return true;
 }
 
 // " (VALUE is out of range)" for the first number of an array too large for a float.
-std::string out_of_range_in(const json& v) {
+std::string out_of_range_in(const JsonNode& v) {
     if (v.is_array())
         for (auto& e : v)
             if (e.is_number() && !fits_float(e)) return " (" + e.dump() + " is out of range)";
@@ -55,27 +54,27 @@ void Fields::missing(std::string_view key) const {
 }
 
 float Fields::get_float(std::string_view key, float def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     if (!v->is_number()) fail(key, "must be a number");
     if (!fits_float(*v)) fail(key, "is out of range: " + v->dump());
-    return v->get<float>();
+    return v->as_float();
 }
 
 int Fields::get_int(std::string_view key, int def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     if (v->is_number_unsigned()) {
-        if (v->get<uint64_t>() > uint64_t(INT_MAX)) fail(key, "is out of range for an integer: " + v->dump());
-        return v->get<int>();
+        if (v->unsigned_integer > uint64_t(INT_MAX)) fail(key, "is out of range for an integer: " + v->dump());
+        return v->as_int();
     }
     if (v->is_number_integer()) {
-        int64_t i = v->get<int64_t>();
+        int64_t i = v->integer;
         if (i < INT_MIN || i > INT_MAX) fail(key, "is out of range for an integer: " + v->dump());
         return int(i);
     }
     if (v->is_number_float()) {
-        double d = v->get<double>();
+        double d = v->real;
         if (d != std::floor(d)) fail(key, "must be a whole number");
         if (d < double(INT_MIN) || d > double(INT_MAX)) fail(key, "is out of range for an integer: " + v->dump());
         return int(d);
@@ -84,21 +83,21 @@ int Fields::get_int(std::string_view key, int def) const {
 }
 
 bool Fields::get_bool(std::string_view key, bool def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     if (!v->is_boolean()) fail(key, "must be true or false");
-    return v->get<bool>();
+    return v->boolean;
 }
 
 std::string Fields::get_string(std::string_view key, std::string def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     if (!v->is_string()) fail(key, "must be a string");
-    return v->get<std::string>();
+    return v->as_string();
 }
 
 Vec2 Fields::get_vec2(std::string_view key, Vec2 def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     float f[2];
     if (!numbers(*v, 2, f)) fail(key, "must be an array of 2 numbers" + out_of_range_in(*v));
@@ -106,7 +105,7 @@ Vec2 Fields::get_vec2(std::string_view key, Vec2 def) const {
 }
 
 Vec3 Fields::get_vec3(std::string_view key, Vec3 def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     float f[3] = {0, 0, 0};
     if (!numbers(*v, 3, f) && !numbers(*v, 2, f)) fail(key, "must be an array of 2 or 3 numbers" + out_of_range_in(*v));
@@ -114,7 +113,7 @@ Vec3 Fields::get_vec3(std::string_view key, Vec3 def) const {
 }
 
 Color Fields::get_color(std::string_view key, Color def) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return def;
     float f[4] = {1, 1, 1, 1};
     if (!numbers(*v, 4, f) && !numbers(*v, 3, f)) fail(key, "must be an array of 3 or 4 numbers (r, g, b[, a])" + out_of_range_in(*v));
@@ -122,14 +121,14 @@ Color Fields::get_color(std::string_view key, Color def) const {
 }
 
 std::vector<std::string> Fields::get_strings(std::string_view key) const {
-    const json* v = lookup(impl_, key);
+    const JsonNode* v = lookup(impl_, key);
     if (!v) return {};
     if (!v->is_array()) fail(key, "must be an array of strings");
     std::vector<std::string> out;
     out.reserve(v->size());
     for (auto& e : *v) {
         if (!e.is_string()) fail(key, "must be an array of strings");
-        out.push_back(e.get<std::string>());
+        out.push_back(e.as_string());
     }
     return out;
 }

@@ -7,20 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/base/fields.hpp"
+#include "platform/base/json_tree.hpp"
 
 namespace sc {
 
 struct Fields::Impl {
-    const nlohmann::json& entry;  // the behaviour's object, "class" included
+    // The behaviour's object; its "class" and "enabled" belong to the loader
+    // and are not fields.
+    const JsonNode& entry;
     std::string class_name;
     // Each reference asked for, with the field that named it, for the loader's messages.
     mutable std::vector<std::pair<ObjectRef*, std::string>> refs;
 };
 
 // True when a JSON number is a finite 32-bit float (1e39 is not: it would be infinity).
-inline bool fits_float(const nlohmann::json& v) { return std::isfinite(float(v.get<double>())); }
+inline bool fits_float(const JsonNode& v) { return std::isfinite(float(v.as_double())); }
 
 }  // namespace sc

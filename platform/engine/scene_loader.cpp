@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +15,7 @@
 #include "platform/engine/components.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/base/fields_impl.hpp"
+#include "platform/base/json_tree.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/registry.hpp"
 
@@ -22,7 +23,6 @@ namespace sc {
 
 namespace {
 
-using nlohmann::json;
 
 // Far deeper than any scene (objects within objects, fields within fields).
 constexpr int kMaxSceneDepth = 200;
@@ -49,10 +49,10 @@ public:
     // then those of the included file: a root object of it with a "parent"
     // is built as the last child of that root object of the scene file,
     // right after it; the others follow the scene file's objects.
-    void build(const json& doc, LoadedScene* out, const json* included = nullptr, const std::string& inc_file = {}) {
-        std::multimap<std::string, const json*> adopted;  // parent name -> included object
+    void build(const JsonNode& doc, LoadedScene* out, const JsonNode* included = nullptr, const std::string& inc_file = {}) {
+        std::multimap<std::string, const JsonNode*> adopted;  // parent name -> included object
         if (included)
-            for (const json& o : (*included)["objects"])
+            for (const JsonNode& o : (*included)["objects"])
                 if (o.is_object() && o.contains("parent"))
                     adopted.emplace(string(o["parent"], named(inc_file, o), "parent"), &o);
         size_t n = 0;
@@ -69,7 +69,7 @@ public:
             fail(named(inc_file, *adopted.begin()->second),
                  "\"parent\" names \"" + adopted.begin()->first + "\", which " + file_ + " does not define");
         n = 0;
-        for (const json& o : (*included)["objects"]) {
+        for (const JsonNode& o : (*included)["objects"]) {
             std::string place = inc_file + ": object " + std::to_string(++n) + " of \"objects\"";
             if (o.is_object() && o.contains("parent")) continue;
             GameObject* root = build_included_object(o, nullptr, inc_file, place);
@@ -78,21 +78,19 @@ public:
     }
 
     // "FILE: object "NAME"" for an object entry that may lack its name.
-    static std::string named(const std::string& file, const json& o) {
+    static std::string named(const std::string& file, const JsonNode& o) {
         auto n = o.find("name");
-        return file + ": object \"" + (n != o.end() && n->is_string() ? n->get<std::string>() : std::string{}) + "\"";
+        return file + ": object \"" + (n != o.end() && n->is_string() ? n->as_string() : std::string{}) + "\"";
     }
 
     // One root object of the included file, its messages naming that file.
-    GameObject* build_included_object(const json& o, GameObject* parent, const std::string& file,
+    GameObject* build_included_object(const JsonNode& o, GameObject* parent, const std::string& file,
                                       const std::string& place) {
         std::string scene_file = file_;
         file_ = file;
         GameObject* made = nullptr;
         if (parent) {
-            json copy = o;
-            copy.erase("parent");
-            made = object(copy, parent, named(file, o));
+            made = object(o, parent, named(file, o), /*adopted=*/true);
         } else {
             made = object(o, nullptr, place);
         }
@@ -121,37 +119,38 @@ private:
         throw SceneDataError(where + ": " + what);
     }
 
-    static void keys(const json& v, std::initializer_list<const char*> allowed, const std::string& where,
-                     const char* what) {
-        for (auto& [k, _] : v.items()) {
-            bool ok = false;
-            for (const char* a : allowed) ok |= k == a;
-            if (!ok) throw SceneDataError(where + ": unknown " + what + " key \"" + k + "\"");
+    // `also`: one more key allowed here.
+    static void keys(const JsonNode& v, std::initializer_list<const char*> allowed, const std::string& where,
+                     const char* what, const char* also = nullptr) {
+        for (const JsonNode& m : v) {
+            bool ok = also && m.key == also;
+            for (const char* a : allowed) ok |= m.key == a;
+            if (!ok) throw SceneDataError(where + ": unknown " + what + " key \"" + std::string(m.key) + "\"");
         }
     }
 
-    float number(const json& v, const std::string& where, const std::string& key) const {
+    float number(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_number()) fail(where, "\"" + key + "\" must be a number");
         if (!fits_float(v)) fail(where, "\"" + key + "\" is out of range: " + v.dump());
-        return v.get<float>();
+        return v.as_float();
     }
-    bool boolean(const json& v, const std::string& where, const std::string& key) const {
+    bool boolean(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_boolean()) fail(where, "\"" + key + "\" must be true or false");
-        return v.get<bool>();
+        return v.boolean;
     }
-    std::string string(const json& v, const std::string& where, const std::string& key) const {
+    std::string string(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_string()) fail(where, "\"" + key + "\" must be a string");
-        return v.get<std::string>();
+        return v.as_string();
     }
-    int integer(const json& v, const std::string& where, const std::string& key) const {
+    int integer(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_number_integer()) fail(where, "\"" + key + "\" must be an integer");
-        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT_MAX)
-                                   : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+        if (v.is_number_unsigned() ? v.unsigned_integer > uint64_t(INT_MAX)
+                                   : v.integer < INT_MIN || v.integer > INT_MAX)
             fail(where, "\"" + key + "\" is out of range for an integer: " + v.dump());
-        return v.get<int>();
+        return v.as_int();
     }
     // An array of between `lo` and `hi` numbers.
-    std::vector<float> numbers(const json& v, size_t lo, size_t hi, const std::string& where,
+    std::vector<float> numbers(const JsonNode& v, size_t lo, size_t hi, const std::string& where,
                                const std::string& key) const {
         if (!v.is_array() || v.size() < lo || v.size() > hi)
             fail(where, "\"" + key + "\" must be an array of " + std::to_string(lo) +
@@ -160,42 +159,44 @@ private:
         for (auto& e : v) out.push_back(number(e, where, key));
         return out;
     }
-    Vec2 vec2(const json& v, const std::string& where, const std::string& key) const {
+    Vec2 vec2(const JsonNode& v, const std::string& where, const std::string& key) const {
         auto f = numbers(v, 2, 2, where, key);
         return {f[0], f[1]};
     }
-    Vec3 vec3(const json& v, const std::string& where, const std::string& key, float z = 0) const {
+    Vec3 vec3(const JsonNode& v, const std::string& where, const std::string& key, float z = 0) const {
         auto f = numbers(v, 2, 3, where, key);
         return {f[0], f[1], f.size() == 3 ? f[2] : z};
     }
-    Color color(const json& v, const std::string& where, const std::string& key) const {
+    Color color(const JsonNode& v, const std::string& where, const std::string& key) const {
         auto f = numbers(v, 3, 4, where, key);
         return {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
     }
-    std::vector<std::string> strings(const json& v, const std::string& where, const std::string& key) const {
+    std::vector<std::string> strings(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_array()) fail(where, "\"" + key + "\" must be an array of strings");
         std::vector<std::string> out;
         for (auto& e : v) out.push_back(string(e, where, key));
         return out;
     }
-    void require_object(const json& v, const std::string& where, const std::string& key) const {
+    void require_object(const JsonNode& v, const std::string& where, const std::string& key) const {
         if (!v.is_object()) fail(where, "\"" + key + "\" must be an object");
     }
 
     // --- objects ---------------------------------------------------------
     // `place` says where the object sits, for an object that has no name yet:
     // "FILE: object 3 of "objects"" or "FILE: object "parent": child 2".
-    GameObject* object(const json& o, GameObject* parent, const std::string& place) {
+    // An included object `adopted` by an object of the scene file names it
+    // in its "parent".
+    GameObject* object(const JsonNode& o, GameObject* parent, const std::string& place, bool adopted = false) {
         if (!o.is_object()) throw SceneDataError(place + " must be a JSON object");
         auto nit = o.find("name");
-        if (nit == o.end() || !nit->is_string() || nit->get<std::string>().empty())
+        if (nit == o.end() || !nit->is_string() || nit->text.empty())
             throw SceneDataError(place + " lacks a \"name\"");
-        std::string name = nit->get<std::string>();
+        std::string name = nit->as_string();
         std::string where = file_ + ": object \"" + name + "\"";
         keys(o,
              {"name", "tag", "active", "position", "rotation", "scale", "sprite", "animation", "collider", "audio",
               "particles", "animator", "camera", "ui_button", "text", "behaviours", "children"},
-             where, "object");
+             where, "object", adopted ? "parent" : nullptr);
 
         GameObject& g = engine_.create_object(name, parent);
         if (auto it = o.find("tag"); it != o.end()) g.set_tag(string(*it, where, "tag"));
@@ -233,12 +234,13 @@ private:
         return &g;
     }
 
-    void sprite(const json& v, GameObject& g, const std::string& where) {
+    void sprite(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "sprite");
         keys(v, {"enabled", "image", "size", "color", "order", "material", "clip", "tiled", "tile", "collection", "sliced"},
              where, "sprite");
         Sprite& s = g.add<Sprite>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "enabled") s.enabled = boolean(e, where, "sprite.enabled");
             else if (k == "image") s.image = string(e, where, "sprite.image");
             else if (k == "size") s.size = vec2(e, where, "sprite.size");
@@ -258,7 +260,7 @@ private:
         if (!s.material.empty()) engine_.material(s.material);
     }
 
-    void sliced(const json& v, Sprite& s, const std::string& where) {
+    void sliced(const JsonNode& v, Sprite& s, const std::string& where) {
         require_object(v, where, "sprite.sliced");
         keys(v, {"image_size", "border"}, where, "sprite.sliced");
         auto size = v.find("image_size");
@@ -277,7 +279,7 @@ private:
         for (int i = 0; i < 4; ++i) s.border[i] = b[size_t(i)];
     }
 
-    void animation(const json& v, GameObject& g, const std::string& where) {
+    void animation(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "animation");
         keys(v, {"clips"}, where, "animation");
         SpriteAnimation& a = g.add<SpriteAnimation>();
@@ -288,7 +290,8 @@ private:
             require_object(c, where, "animation.clips[]");
             keys(c, {"name", "frames", "fps", "loop"}, where, "animation clip");
             SpriteAnimation::Clip clip;
-            for (auto& [k, e] : c.items()) {
+            for (const JsonNode& e : c) {
+            const std::string_view k = e.key;
                 if (k == "name") clip.name = string(e, where, "clip.name");
                 else if (k == "frames") clip.frames = strings(e, where, "clip.frames");
                 else if (k == "fps") clip.fps = number(e, where, "clip.fps");
@@ -299,11 +302,12 @@ private:
         }
     }
 
-    void collider(const json& v, GameObject& g, const std::string& where) {
+    void collider(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "collider");
         keys(v, {"kind", "center", "size", "trigger", "enabled", "scene_press"}, where, "collider");
         Collider& c = g.add<Collider>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "kind") {
                 std::string kind = string(e, where, "collider.kind");
                 if (kind == "2d") c.kind = ColliderKind::Box2D;
@@ -318,11 +322,12 @@ private:
         if (c.kind == ColliderKind::Box3D && v.contains("size") && v["size"].size() == 2) c.size.z = 1;
     }
 
-    void audio(const json& v, GameObject& g, const std::string& where) {
+    void audio(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "audio");
         keys(v, {"clip", "length", "loop", "volume", "play_on_awake"}, where, "audio");
         AudioSource& a = g.add<AudioSource>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "clip") a.clip = string(e, where, "audio.clip");
             else if (k == "length") a.length = number(e, where, "audio.length");
             else if (k == "loop") a.loop = boolean(e, where, "audio.loop");
@@ -331,11 +336,12 @@ private:
         }
     }
 
-    void particles(const json& v, GameObject& g, const std::string& where) {
+    void particles(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "particles");
         keys(v, {"effect", "duration", "lifetime", "loop", "play_on_awake", "order", "sound"}, where, "particles");
         ParticleSystem& p = g.add<ParticleSystem>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "effect") p.effect = string(e, where, "particles.effect");
             else if (k == "duration") p.duration = number(e, where, "particles.duration");
             else if (k == "lifetime") p.lifetime = number(e, where, "particles.lifetime");
@@ -346,7 +352,7 @@ private:
         }
     }
 
-    void animator(const json& v, GameObject& g, const std::string& where) {
+    void animator(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "animator");
         keys(v, {"enabled", "states"}, where, "animator");
         Animator& a = g.add<Animator>();
@@ -358,7 +364,8 @@ private:
             require_object(s, where, "animator.states[]");
             keys(s, {"name", "length", "loop", "tracks", "events"}, where, "animator state");
             Animator::State st;
-            for (auto& [k, e] : s.items()) {
+            for (const JsonNode& e : s) {
+            const std::string_view k = e.key;
                 if (k == "name") st.name = string(e, where, "state.name");
                 else if (k == "length") st.length = number(e, where, "state.length");
                 else if (k == "loop") st.loop = boolean(e, where, "state.loop");
@@ -375,11 +382,12 @@ private:
         }
     }
 
-    Animator::Track track(const json& t, const std::string& where) {
+    Animator::Track track(const JsonNode& t, const std::string& where) {
         require_object(t, where, "state.tracks[]");
         keys(t, {"target", "property", "keys"}, where, "animator track");
         Animator::Track tr;
-        for (auto& [k, e] : t.items()) {
+        for (const JsonNode& e : t) {
+            const std::string_view k = e.key;
             if (k == "target") tr.target = string(e, where, "track.target");
             else if (k == "property") tr.property = string(e, where, "track.property");
             else if (k == "keys") {
@@ -397,11 +405,12 @@ private:
         return tr;
     }
 
-    Animator::Event event(const json& e, const std::string& where) {
+    Animator::Event event(const JsonNode& e, const std::string& where) {
         require_object(e, where, "state.events[]");
         keys(e, {"time", "op", "arg"}, where, "animator event");
         Animator::Event ev{0, {}, std::nullopt};
-        for (auto& [k, x] : e.items()) {
+        for (const JsonNode& x : e) {
+            const std::string_view k = x.key;
             if (k == "time") ev.time = number(x, where, "event.time");
             else if (k == "op") ev.op = string(x, where, "event.op");
             else if (k == "arg") ev.arg = integer(x, where, "event.arg");
@@ -410,22 +419,24 @@ private:
         return ev;
     }
 
-    void camera(const json& v, GameObject& g, const std::string& where) {
+    void camera(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "camera");
         keys(v, {"size", "background"}, where, "camera");
         Camera& c = g.add<Camera>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "size") c.ortho_size = number(e, where, "camera.size");
             else if (k == "background") c.background = color(e, where, "camera.background");
         }
         if (c.ortho_size <= 0) fail(where, "\"camera.size\" must be above 0");
     }
 
-    void ui_button(const json& v, GameObject& g, const std::string& where) {
+    void ui_button(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "ui_button");
         keys(v, {"size", "interactable", "target", "op"}, where, "ui_button");
         UiButton& b = g.add<UiButton>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "size") b.size = vec2(e, where, "ui_button.size");
             else if (k == "interactable") b.interactable = boolean(e, where, "ui_button.interactable");
             else if (k == "target") b.target = string(e, where, "ui_button.target");
@@ -434,11 +445,12 @@ private:
         buttons_.push_back({&g, where});
     }
 
-    void text(const json& v, GameObject& g, const std::string& where) {
+    void text(const JsonNode& v, GameObject& g, const std::string& where) {
         require_object(v, where, "text");
         keys(v, {"text", "size", "color", "order", "width"}, where, "text");
         Text& t = g.add<Text>();
-        for (auto& [k, e] : v.items()) {
+        for (const JsonNode& e : v) {
+            const std::string_view k = e.key;
             if (k == "text") t.text = string(e, where, "text.text");
             else if (k == "size") t.size = number(e, where, "text.size");
             else if (k == "color") t.color = color(e, where, "text.color");
@@ -447,23 +459,21 @@ private:
         }
     }
 
-    void behaviours(const json& v, GameObject& g, const std::string& where) {
+    void behaviours(const JsonNode& v, GameObject& g, const std::string& where) {
         if (!v.is_array()) fail(where, "\"behaviours\" must be an array");
         for (auto& entry : v) {
             if (!entry.is_object()) fail(where, "every behaviour entry must be an object");
             auto cit = entry.find("class");
             if (cit == entry.end() || !cit->is_string()) fail(where, "a behaviour entry lacks its \"class\"");
-            std::string cls = cit->get<std::string>();
+            std::string cls = cit->as_string();
             if (!registry_) continue;  // checking only
             std::unique_ptr<Behaviour> b = registry_->create(cls);
             if (!b) fail(where, "unknown behaviour class \"" + cls + "\"");
             bool enabled = true;
             if (auto eit = entry.find("enabled"); eit != entry.end()) enabled = boolean(*eit, where, "enabled");
             Behaviour& ref = g.attach(std::move(b));
-            // "enabled" belongs to the loader, not to the class: read it out of the fields.
-            json fields = entry;
-            fields.erase("enabled");
-            Fields::Impl impl{fields, cls, {}};
+            // "enabled" belongs to the loader, not to the class: Fields does not show it.
+            Fields::Impl impl{entry, cls, {}};
             Fields f(&impl, where);
             ref.read_fields(f);
             for (auto& [r, key] : impl.refs) refs_.push_back({r, where + ": behaviour " + cls, key});
@@ -480,76 +490,93 @@ private:
 
 // --- Files and the include --------------------------------------------------
 
+// A file's text and its tree, which points into the text.
+struct SceneText {
+    std::unique_ptr<std::string> text;
+    JsonTree tree;
+};
+
 // The top-level keys a file may have.
-void check_top(const json& doc, const std::string& file, bool included) {
+void check_top(const JsonNode& doc, const std::string& file, bool included) {
     if (!doc.is_object()) throw SceneDataError(file + ": the file must hold one JSON object");
-    for (auto& [k, v] : doc.items()) {
+    for (const JsonNode& v : doc) {
+        const std::string_view k = v.key;
         if (k == "objects") continue;
         if (k == "include" && !included) continue;
         if (k == "defaults" && included) continue;
         if (k == "include") throw SceneDataError(file + ": an included file cannot include another");
-        throw SceneDataError(file + ": unknown key \"" + k + "\"");
+        throw SceneDataError(file + ": unknown key \"" + std::string(k) + "\"");
     }
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) throw SceneDataError(file + ": \"objects\" must be an array");
 }
 
 // Every object name of the file, children included, with the first place it stands.
-void collect_names(const json& objects, std::map<std::string, int>& names) {
+void collect_names(const JsonNode& objects, std::map<std::string, int>& names) {
     if (!objects.is_array()) return;
-    for (const json& o : objects) {
+    for (const JsonNode& o : objects) {
         if (!o.is_object()) continue;
-        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.emplace(n->get<std::string>(), 0);
+        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.emplace(n->as_string(), 0);
         if (auto c = o.find("children"); c != o.end()) collect_names(*c, names);
     }
 }
 
-// Replaces every string "$NAME" in `v` by the value given for NAME.
-void substitute(json& v, const json& given, const json& defaults, std::set<std::string>& used,
+// Replaces every string "$NAME" in `v` by the value given for NAME (the
+// given value's own tree is shared, not copied: it outlives the load).
+void substitute(JsonNode& v, const JsonNode& given, const JsonNode& defaults, std::set<std::string, std::less<>>& used,
                 const std::string& file, const std::string& scene_file) {
     if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        const std::string_view s = v.text;
         if (s.size() < 2 || s[0] != '$') return;
-        std::string name = s.substr(1);
+        std::string_view name = s.substr(1);
+        const JsonNode* value = nullptr;
         if (auto g = given.find(name); g != given.end()) {
-            used.insert(name);
-            v = *g;
+            used.emplace(name);
+            value = g;
         } else if (auto d = defaults.find(name); d != defaults.end()) {
-            v = *d;
+            value = d;
         } else {
-            throw SceneDataError(file + ": \"" + s + "\" is given neither by " + scene_file +
+            throw SceneDataError(file + ": \"" + std::string(s) + "\" is given neither by " + scene_file +
                                  " nor by the file's \"defaults\"");
         }
+        std::string_view key = v.key;
+        v = *value;
+        v.key = key;
         return;
     }
-    if (v.is_array() || v.is_object())
-        for (json& e : v) substitute(e, given, defaults, used, file, scene_file);
+    for (JsonNode& e : v) substitute(e, given, defaults, used, file, scene_file);
 }
 
 struct Included {
     std::string path;
-    json doc;
+    SceneText doc;
 };
 
-json parse(const std::string& path);
+SceneText parse(const std::string& path);
 
 // Reads the scene file's "include": FILE or {"file": FILE, "with": {NAME: VALUE, ...}}.
-std::optional<Included> read_include(const json& doc, const std::string& path) {
+std::optional<Included> read_include(const JsonNode& doc, const std::string& path) {
+    static const JsonNode kNoValues = [] {
+        JsonNode n;
+        n.kind = JsonNode::Kind::Object;
+        return n;
+    }();
     auto it = doc.find("include");
     if (it == doc.end()) return std::nullopt;
     std::string file;
-    json given = json::object();
+    const JsonNode* given = &kNoValues;
     if (it->is_string()) {
-        file = it->get<std::string>();
+        file = it->as_string();
     } else if (it->is_object()) {
-        for (auto& [k, v] : it->items())
-            if (k != "file" && k != "with") throw SceneDataError(path + ": unknown include key \"" + k + "\"");
+        for (const JsonNode& v : *it)
+            if (v.key != "file" && v.key != "with")
+                throw SceneDataError(path + ": unknown include key \"" + std::string(v.key) + "\"");
         auto f = it->find("file");
         if (f == it->end() || !f->is_string()) throw SceneDataError(path + ": \"include\" lacks its \"file\"");
-        file = f->get<std::string>();
+        file = f->as_string();
         if (auto w = it->find("with"); w != it->end()) {
             if (!w->is_object()) throw SceneDataError(path + ": \"include.with\" must be an object");
-            given = *w;
+            given = w;
         }
     } else {
         throw SceneDataError(path + ": \"include\" must be a file name or an object");
@@ -563,58 +590,65 @@ std::optional<Included> read_include(const json& doc, const std::string& path) {
                              file + "\"");
     Included inc{(fs::path(path).parent_path() / rel).string(), {}};
     inc.doc = parse(inc.path);
-    check_top(inc.doc, inc.path, true);
-    json defaults = inc.doc.value("defaults", json::object());
-    if (!defaults.is_object()) throw SceneDataError(inc.path + ": \"defaults\" must be an object");
-    std::set<std::string> used;
-    substitute(inc.doc["objects"], given, defaults, used, inc.path, path);
-    for (auto& [k, v] : given.items())
-        if (!used.count(k))
-            throw SceneDataError(path + ": \"include\" gives \"" + k + "\", which " + inc.path + " does not use");
+    JsonNode& top = inc.doc.tree.root();
+    check_top(top, inc.path, true);
+    const JsonNode* defaults = &kNoValues;
+    if (auto d = top.find("defaults"); d != top.end()) defaults = d;
+    if (!defaults->is_object()) throw SceneDataError(inc.path + ": \"defaults\" must be an object");
+    std::set<std::string, std::less<>> used;
+    JsonNode& objects = *const_cast<JsonNode*>(top.find("objects"));  // the tree is ours to rewrite
+    substitute(objects, *given, *defaults, used, inc.path, path);
+    for (const JsonNode& v : *given)
+        if (!used.count(v.key))
+            throw SceneDataError(path + ": \"include\" gives \"" + std::string(v.key) + "\", which " + inc.path +
+                                 " does not use");
 
     std::map<std::string, int> mine, theirs;
     collect_names(doc["objects"], mine);
-    collect_names(inc.doc["objects"], theirs);
+    collect_names(top["objects"], theirs);
     for (auto& [name, _] : mine)
         if (theirs.count(name))
             throw SceneDataError(path + ": object \"" + name + "\" is defined both here and in " + inc.path);
     return inc;
 }
 
-json parse(const std::string& path) {
+// The file's tree: read by the plain reader where it can, else by
+// nlohmann's parser, whose messages name what is wrong.
+SceneText parse(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneDataError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    SceneText out{std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), {}};
+    if (std::optional<JsonTree> tree = JsonTree::read_plain(*out.text)) {
+        out.tree = std::move(*tree);
+        return out;
+    }
     try {
         // Depth is checked as the parser goes, before anything recurses over the tree.
-        return json::parse(ss.str(), [&](int depth, json::parse_event_t, json&) {
+        out.tree = JsonTree::from(nlohmann::json::parse(*out.text, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > kMaxSceneDepth)
                 throw SceneDataError(path + ": nested more than " + std::to_string(kMaxSceneDepth) + " deep");
             return true;
-        });
-    } catch (const json::exception& e) {  // bad syntax, or a number too large to read
+        }));
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number too large to read
         throw SceneDataError(path + ": malformed JSON: " + e.what());
     }
+    return out;
 }
 
 }  // namespace
 
 LoadedScene load_scene_file(Engine& engine, const Registry& registry, const std::string& path) {
-    json doc = parse(path);
+    SceneText doc = parse(path);
+    const JsonNode& top = doc.tree.root();
     LoadedScene scene;
     Builder b(engine, &registry, path);
-    try {
-        check_top(doc, path, false);
-        std::optional<Included> inc = read_include(doc, path);
-        if (inc)
-            b.build(doc, &scene, &inc->doc, inc->path);
-        else
-            b.build(doc, &scene);
-        b.link();
-    } catch (const json::exception& e) {
-        throw SceneDataError(path + ": " + e.what());
-    }
+    check_top(top, path, false);
+    std::optional<Included> inc = read_include(top, path);
+    if (inc)
+        b.build(top, &scene, &inc->doc.tree.root(), inc->path);
+    else
+        b.build(top, &scene);
+    b.link();
     return scene;
 }
 
