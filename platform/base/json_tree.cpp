@@ -22,11 +22,16 @@ namespace {
 // Far deeper than any scene; deeper text goes to nlohmann's parser, which names the limit.
 constexpr int kMaxPlainDepth = 64;
 
-bool by_key(const JsonNode& a, const JsonNode& b) { return a.key < b.key; }
-
-// Sorts the members of an object by key and keeps the last of each key given twice.
+// Sorts the members of an object by key and keeps the last of each key given
+// twice. An insertion sort, stable: objects here have a few members.
 size_t sort_members(JsonNode* first, size_t n) {
-    std::stable_sort(first, first + n, by_key);
+    for (size_t i = 1; i < n; ++i) {
+        if (!(first[i].key < first[i - 1].key)) continue;
+        JsonNode m = first[i];
+        size_t j = i;
+        for (; j > 0 && m.key < first[j - 1].key; --j) first[j] = first[j - 1];
+        first[j] = m;
+    }
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + 1 < n && first[i + 1].key == first[i].key) continue;
@@ -50,6 +55,11 @@ public:
     PlainReader(std::string_view text, JsonTree::Store& store)
         : p_(text.data()), end_(text.data() + text.size()), store_(store) {
         store_.decoded.reserve(text.size());  // never more than the text: views into it stay valid
+        // Every value but the root follows a '[', ',' or ':': room for all, no growing.
+        size_t values = 1;
+        for (char c : text) values += c == '[' || c == ',' || c == ':';
+        store_.nodes.reserve(values);
+        scratch_.reserve(256);
     }
 
     bool read() {
@@ -222,6 +232,7 @@ private:
             if (p_ == end_ || !digit(*p_)) return false;
             while (p_ != end_ && digit(*p_)) ++p_;
         }
+        if (exact(start, p_, whole, v)) return true;
         char token[64];
         size_t n = size_t(p_ - start);
         if (n >= sizeof token) return false;
@@ -250,6 +261,48 @@ private:
         if (!std::isfinite(d)) return false;
         v.kind = JsonNode::Kind::Float;
         v.real = d;
+        return true;
+    }
+
+    // The value of a short number without strtod, where the result is
+    // exactly what strtod gives: a whole number of up to 18 digits, or up to
+    // 15 significant digits times a power of ten up to 22, one rounding (a
+    // double holds both operands exactly).
+    static bool exact(const char* p, const char* end, bool whole, JsonNode& v) {
+        static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        bool negative = *p == '-';
+        if (negative) ++p;
+        uint64_t m = 0;
+        int digits = 0, scale = 0;
+        for (; p != end && digit(*p); ++p, ++digits) m = m * 10 + uint64_t(*p - '0');
+        if (p != end && *p == '.')
+            for (++p; p != end && digit(*p); ++p, ++digits, --scale) m = m * 10 + uint64_t(*p - '0');
+        if (digits > (whole ? 18 : 15)) return false;
+        if (whole) {
+            if (negative) {
+                v.kind = JsonNode::Kind::Integer;
+                v.integer = -int64_t(m);
+            } else {
+                v.kind = JsonNode::Kind::Unsigned;
+                v.unsigned_integer = m;
+            }
+            return true;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            bool down = *p == '-';
+            if (*p == '+' || *p == '-') ++p;
+            int e = 0;
+            for (; p != end && digit(*p); ++p)
+                if ((e = e * 10 + (*p - '0')) > 1000) return false;
+            scale += down ? -e : e;
+        }
+        if (scale < -22 || scale > 22) return false;
+        double d = double(m);
+        d = scale < 0 ? d / kTen[-scale] : d * kTen[scale];
+        v.kind = JsonNode::Kind::Float;
+        v.real = negative ? -d : d;
         return true;
     }
 
@@ -315,6 +368,11 @@ const JsonNode kNull{};
 
 const JsonNode* JsonNode::find(std::string_view k) const {
     if (!is_object()) return end();
+    if (count <= 8) {
+        for (const JsonNode& m : *this)
+            if (m.key == k) return &m;
+        return end();
+    }
     const JsonNode* it = std::lower_bound(begin(), end(), k, [](const JsonNode& m, std::string_view wanted) {
         return m.key < wanted;
     });

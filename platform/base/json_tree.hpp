@@ -31,9 +31,11 @@ struct JsonNode {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    int64_t integer = 0;
-    uint64_t unsigned_integer = 0;
-    double real = 0;
+    union {                            // a number, by its kind
+        int64_t integer = 0;
+        uint64_t unsigned_integer;
+        double real;
+    };
     std::string_view text;             // a string's value
     std::string_view key;              // an object member's key
     JsonNode* first = nullptr;         // an array's elements, an object's members

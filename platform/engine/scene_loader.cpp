@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <iterator>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -120,11 +120,11 @@ private:
     }
 
     // `also`: one more key allowed here.
-    static void keys(const JsonNode& v, std::initializer_list<const char*> allowed, const std::string& where,
-                     const char* what, const char* also = nullptr) {
+    static void keys(const JsonNode& v, std::initializer_list<std::string_view> allowed, const std::string& where,
+                     const char* what, std::string_view also = {}) {
         for (const JsonNode& m : v) {
-            bool ok = also && m.key == also;
-            for (const char* a : allowed) ok |= m.key == a;
+            bool ok = !also.empty() && m.key == also;
+            for (std::string_view a : allowed) ok |= m.key == a;
             if (!ok) throw SceneDataError(where + ": unknown " + what + " key \"" + std::string(m.key) + "\"");
         }
     }
@@ -196,7 +196,7 @@ private:
         keys(o,
              {"name", "tag", "active", "position", "rotation", "scale", "sprite", "animation", "collider", "audio",
               "particles", "animator", "camera", "ui_button", "text", "behaviours", "children"},
-             where, "object", adopted ? "parent" : nullptr);
+             where, "object", adopted ? "parent" : "");
 
         GameObject& g = engine_.create_object(name, parent);
         if (auto it = o.find("tag"); it != o.end()) g.set_tag(string(*it, where, "tag"));
@@ -511,12 +511,12 @@ void check_top(const JsonNode& doc, const std::string& file, bool included) {
     if (it == doc.end() || !it->is_array()) throw SceneDataError(file + ": \"objects\" must be an array");
 }
 
-// Every object name of the file, children included, with the first place it stands.
-void collect_names(const JsonNode& objects, std::map<std::string, int>& names) {
+// Every object name of the file, children included.
+void collect_names(const JsonNode& objects, std::set<std::string_view>& names) {
     if (!objects.is_array()) return;
     for (const JsonNode& o : objects) {
         if (!o.is_object()) continue;
-        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.emplace(n->as_string(), 0);
+        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.insert(n->text);
         if (auto c = o.find("children"); c != o.end()) collect_names(*c, names);
     }
 }
@@ -603,12 +603,13 @@ std::optional<Included> read_include(const JsonNode& doc, const std::string& pat
             throw SceneDataError(path + ": \"include\" gives \"" + std::string(v.key) + "\", which " + inc.path +
                                  " does not use");
 
-    std::map<std::string, int> mine, theirs;
+    std::set<std::string_view> mine, theirs;
     collect_names(doc["objects"], mine);
     collect_names(top["objects"], theirs);
-    for (auto& [name, _] : mine)
+    for (std::string_view name : mine)
         if (theirs.count(name))
-            throw SceneDataError(path + ": object \"" + name + "\" is defined both here and in " + inc.path);
+            throw SceneDataError(path + ": object \"" + std::string(name) + "\" is defined both here and in " +
+                                 inc.path);
     return inc;
 }
 
@@ -617,7 +618,9 @@ std::optional<Included> read_include(const JsonNode& doc, const std::string& pat
 SceneText parse(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneDataError(path + ": cannot be read");
-    SceneText out{std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), {}};
+    SceneText out{std::make_unique<std::string>(), {}};
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.text->append(chunk, size_t(in.gcount()));
     if (std::optional<JsonTree> tree = JsonTree::read_plain(*out.text)) {
         out.tree = std::move(*tree);
         return out;
