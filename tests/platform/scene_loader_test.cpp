@@ -14,6 +14,7 @@ namespace sc {
 namespace {
 
 using test::EngineTest;
+using test::kFrame;
 
 // Reads one required number, two optional fields and one object reference,
 // and writes its hooks to the debug log.
