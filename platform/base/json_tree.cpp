@@ -55,10 +55,9 @@ public:
     PlainReader(std::string_view text, JsonTree::Store& store)
         : p_(text.data()), end_(text.data() + text.size()), store_(store) {
         store_.decoded.reserve(text.size());  // never more than the text: views into it stay valid
-        // Every value but the root follows a '[', ',' or ':': room for all, no growing.
-        size_t values = 1;
-        for (char c : text) values += c == '[' || c == ',' || c == ':';
-        store_.nodes.reserve(values);
+        // Scene data takes seven to ten bytes a value: room for all of them,
+        // growing only for denser text.
+        store_.nodes.reserve(text.size() / 6 + 16);
         scratch_.reserve(256);
     }
 
@@ -370,7 +369,7 @@ const JsonNode* JsonNode::find(std::string_view k) const {
     if (!is_object()) return end();
     if (count <= 8) {
         for (const JsonNode& m : *this)
-            if (m.key == k) return &m;
+            if (m.key_is(k)) return &m;
         return end();
     }
     const JsonNode* it = std::lower_bound(begin(), end(), k, [](const JsonNode& m, std::string_view wanted) {

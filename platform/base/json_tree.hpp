@@ -59,6 +59,10 @@ struct JsonNode {
     // As nlohmann counts: a container's items, 0 for null, 1 for a scalar.
     size_t size() const { return is_array() || is_object() ? count : is_null() ? 0 : 1; }
 
+    // A member's key is `k` (its first byte compared first: most keys differ there).
+    bool key_is(std::string_view k) const {
+        return key.size() == k.size() && (k.empty() || (key[0] == k[0] && key.compare(k) == 0));
+    }
     // The member of that key, or end() (for a non-object too).
     const JsonNode* find(std::string_view k) const;
     bool contains(std::string_view k) const { return find(k) != end(); }

@@ -1,13 +1,15 @@
 #include "platform/engine/scene_loader.hpp"
 
-#include <filesystem>
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -123,8 +125,8 @@ private:
     static void keys(const JsonNode& v, std::initializer_list<std::string_view> allowed, const std::string& where,
                      const char* what, std::string_view also = {}) {
         for (const JsonNode& m : v) {
-            bool ok = !also.empty() && m.key == also;
-            for (std::string_view a : allowed) ok |= m.key == a;
+            bool ok = !also.empty() && m.key_is(also);
+            for (std::string_view a : allowed) ok |= m.key_is(a);
             if (!ok) throw SceneDataError(where + ": unknown " + what + " key \"" + std::string(m.key) + "\"");
         }
     }
@@ -512,11 +514,11 @@ void check_top(const JsonNode& doc, const std::string& file, bool included) {
 }
 
 // Every object name of the file, children included.
-void collect_names(const JsonNode& objects, std::set<std::string_view>& names) {
+void collect_names(const JsonNode& objects, std::vector<std::string_view>& names) {
     if (!objects.is_array()) return;
     for (const JsonNode& o : objects) {
         if (!o.is_object()) continue;
-        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.insert(n->text);
+        if (auto n = o.find("name"); n != o.end() && n->is_string()) names.push_back(n->text);
         if (auto c = o.find("children"); c != o.end()) collect_names(*c, names);
     }
 }
@@ -603,11 +605,13 @@ std::optional<Included> read_include(const JsonNode& doc, const std::string& pat
             throw SceneDataError(path + ": \"include\" gives \"" + std::string(v.key) + "\", which " + inc.path +
                                  " does not use");
 
-    std::set<std::string_view> mine, theirs;
+    std::vector<std::string_view> mine, theirs;
     collect_names(doc["objects"], mine);
     collect_names(top["objects"], theirs);
-    for (std::string_view name : mine)
-        if (theirs.count(name))
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    for (std::string_view name : mine)  // the first of them in order is named
+        if (std::binary_search(theirs.begin(), theirs.end(), name))
             throw SceneDataError(path + ": object \"" + std::string(name) + "\" is defined both here and in " +
                                  inc.path);
     return inc;
