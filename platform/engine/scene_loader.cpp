@@ -131,56 +131,68 @@ private:
         }
     }
 
-    float number(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_number()) fail(where, "\"" + key + "\" must be a number");
-        if (!fits_float(v)) fail(where, "\"" + key + "\" is out of range: " + v.dump());
+    // The field names in messages: `key` as "\"KEY\"".
+    static std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+    float number(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_number()) fail(where, quoted(key) + " must be a number");
+        if (!fits_float(v)) fail(where, quoted(key) + " is out of range: " + v.dump());
         return v.as_float();
     }
-    bool boolean(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_boolean()) fail(where, "\"" + key + "\" must be true or false");
+    bool boolean(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_boolean()) fail(where, quoted(key) + " must be true or false");
         return v.boolean;
     }
-    std::string string(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_string()) fail(where, "\"" + key + "\" must be a string");
+    std::string string(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_string()) fail(where, quoted(key) + " must be a string");
         return v.as_string();
     }
-    int integer(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_number_integer()) fail(where, "\"" + key + "\" must be an integer");
+    int integer(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_number_integer()) fail(where, quoted(key) + " must be an integer");
         if (v.is_number_unsigned() ? v.unsigned_integer > uint64_t(INT_MAX)
                                    : v.integer < INT_MIN || v.integer > INT_MAX)
-            fail(where, "\"" + key + "\" is out of range for an integer: " + v.dump());
+            fail(where, quoted(key) + " is out of range for an integer: " + v.dump());
         return v.as_int();
     }
-    // An array of between `lo` and `hi` numbers.
-    std::vector<float> numbers(const JsonNode& v, size_t lo, size_t hi, const std::string& where,
-                               const std::string& key) const {
+    // Up to five numbers, read in place.
+    struct Numbers {
+        float f[5];
+        size_t n;
+        float operator[](size_t i) const { return f[i]; }
+        size_t size() const { return n; }
+        const float* begin() const { return f; }
+        const float* end() const { return f + n; }
+    };
+    // An array of between `lo` and `hi` (at most 5) numbers.
+    Numbers numbers(const JsonNode& v, size_t lo, size_t hi, const std::string& where, std::string_view key) const {
         if (!v.is_array() || v.size() < lo || v.size() > hi)
-            fail(where, "\"" + key + "\" must be an array of " + std::to_string(lo) +
+            fail(where, quoted(key) + " must be an array of " + std::to_string(lo) +
                             (lo == hi ? "" : " to " + std::to_string(hi)) + " numbers");
-        std::vector<float> out;
-        for (auto& e : v) out.push_back(number(e, where, key));
+        Numbers out{{}, 0};
+        for (auto& e : v) out.f[out.n++] = number(e, where, key);
         return out;
     }
-    Vec2 vec2(const JsonNode& v, const std::string& where, const std::string& key) const {
+    Vec2 vec2(const JsonNode& v, const std::string& where, std::string_view key) const {
         auto f = numbers(v, 2, 2, where, key);
         return {f[0], f[1]};
     }
-    Vec3 vec3(const JsonNode& v, const std::string& where, const std::string& key, float z = 0) const {
+    Vec3 vec3(const JsonNode& v, const std::string& where, std::string_view key, float z = 0) const {
         auto f = numbers(v, 2, 3, where, key);
         return {f[0], f[1], f.size() == 3 ? f[2] : z};
     }
-    Color color(const JsonNode& v, const std::string& where, const std::string& key) const {
+    Color color(const JsonNode& v, const std::string& where, std::string_view key) const {
         auto f = numbers(v, 3, 4, where, key);
         return {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
     }
-    std::vector<std::string> strings(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_array()) fail(where, "\"" + key + "\" must be an array of strings");
+    std::vector<std::string> strings(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_array()) fail(where, quoted(key) + " must be an array of strings");
         std::vector<std::string> out;
+        out.reserve(v.size());
         for (auto& e : v) out.push_back(string(e, where, key));
         return out;
     }
-    void require_object(const JsonNode& v, const std::string& where, const std::string& key) const {
-        if (!v.is_object()) fail(where, "\"" + key + "\" must be an object");
+    void require_object(const JsonNode& v, const std::string& where, std::string_view key) const {
+        if (!v.is_object()) fail(where, quoted(key) + " must be an object");
     }
 
     // --- objects ---------------------------------------------------------
