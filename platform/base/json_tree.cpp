@@ -22,19 +22,27 @@ namespace {
 // Far deeper than any scene; deeper text goes to nlohmann's parser, which names the limit.
 constexpr int kMaxPlainDepth = 64;
 
+// Bytewise, as std::string orders keys (byte by byte in place: keys are short).
+bool key_before(std::string_view a, std::string_view b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
 // Sorts the members of an object by key and keeps the last of each key given
 // twice. An insertion sort, stable: objects here have a few members.
 size_t sort_members(JsonNode* first, size_t n) {
     for (size_t i = 1; i < n; ++i) {
-        if (!(first[i].key < first[i - 1].key)) continue;
+        if (!key_before(first[i].key, first[i - 1].key)) continue;
         JsonNode m = first[i];
         size_t j = i;
-        for (; j > 0 && m.key < first[j - 1].key; --j) first[j] = first[j - 1];
+        for (; j > 0 && key_before(m.key, first[j - 1].key); --j) first[j] = first[j - 1];
         first[j] = m;
     }
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i + 1 < n && first[i + 1].key == first[i].key) continue;
+        if (i + 1 < n && first[i + 1].key_is(first[i].key)) continue;
         first[out++] = first[i];
     }
     return out;
@@ -373,9 +381,9 @@ const JsonNode* JsonNode::find(std::string_view k) const {
         return end();
     }
     const JsonNode* it = std::lower_bound(begin(), end(), k, [](const JsonNode& m, std::string_view wanted) {
-        return m.key < wanted;
+        return key_before(m.key, wanted);
     });
-    return it != end() && it->key == k ? it : end();
+    return it != end() && it->key_is(k) ? it : end();
 }
 
 const JsonNode& JsonNode::operator[](std::string_view k) const {

@@ -59,9 +59,12 @@ struct JsonNode {
     // As nlohmann counts: a container's items, 0 for null, 1 for a scalar.
     size_t size() const { return is_array() || is_object() ? count : is_null() ? 0 : 1; }
 
-    // A member's key is `k` (its first byte compared first: most keys differ there).
+    // A member's key is `k` (byte by byte in place: keys are short).
     bool key_is(std::string_view k) const {
-        return key.size() == k.size() && (k.empty() || (key[0] == k[0] && key.compare(k) == 0));
+        if (key.size() != k.size()) return false;
+        for (size_t i = 0; i < k.size(); ++i)
+            if (key[i] != k[i]) return false;
+        return true;
     }
     // The member of that key, or end() (for a non-object too).
     const JsonNode* find(std::string_view k) const;
