@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxPlainDepth = 64;
 
 // Bytewise, as std::string orders keys (byte by byte in place: keys are short).
-bool key_before(std::string_view a, std::string_view b) {
+bool key_before(std::string_view a, std::string_view b) noexcept {
     size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
@@ -373,7 +373,7 @@ const JsonNode kNull{};
 
 // --- JsonNode -------------------------------------------------------------
 
-const JsonNode* JsonNode::find(std::string_view k) const {
+const JsonNode* JsonNode::find(std::string_view k) const noexcept {
     if (!is_object()) return end();
     if (count <= 8) {
         for (const JsonNode& m : *this)
@@ -386,12 +386,12 @@ const JsonNode* JsonNode::find(std::string_view k) const {
     return it != end() && it->key_is(k) ? it : end();
 }
 
-const JsonNode& JsonNode::operator[](std::string_view k) const {
+const JsonNode& JsonNode::operator[](std::string_view k) const noexcept {
     const JsonNode* it = find(k);
     return it != end() ? *it : kNull;
 }
 
-double JsonNode::as_double() const {
+double JsonNode::as_double() const noexcept {
     switch (kind) {
         case Kind::Integer: return double(integer);
         case Kind::Unsigned: return double(unsigned_integer);
@@ -400,7 +400,7 @@ double JsonNode::as_double() const {
     }
 }
 
-int JsonNode::as_int() const {
+int JsonNode::as_int() const noexcept {
     switch (kind) {
         case Kind::Integer: return int(integer);
         case Kind::Unsigned: return int(unsigned_integer);

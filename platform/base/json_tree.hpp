@@ -41,41 +41,43 @@ struct JsonNode {
     JsonNode* first = nullptr;         // an array's elements, an object's members
     uint32_t count = 0;
 
-    bool is_null() const { return kind == Kind::Null; }
-    bool is_boolean() const { return kind == Kind::Boolean; }
-    bool is_number() const { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float; }
-    bool is_number_integer() const { return kind == Kind::Integer || kind == Kind::Unsigned; }
-    bool is_number_unsigned() const { return kind == Kind::Unsigned; }
-    bool is_number_float() const { return kind == Kind::Float; }
-    bool is_string() const { return kind == Kind::String; }
-    bool is_array() const { return kind == Kind::Array; }
-    bool is_object() const { return kind == Kind::Object; }
+    bool is_null() const noexcept { return kind == Kind::Null; }
+    bool is_boolean() const noexcept { return kind == Kind::Boolean; }
+    bool is_number() const noexcept { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float; }
+    bool is_number_integer() const noexcept { return kind == Kind::Integer || kind == Kind::Unsigned; }
+    bool is_number_unsigned() const noexcept { return kind == Kind::Unsigned; }
+    bool is_number_float() const noexcept { return kind == Kind::Float; }
+    bool is_string() const noexcept { return kind == Kind::String; }
+    bool is_array() const noexcept { return kind == Kind::Array; }
+    bool is_object() const noexcept { return kind == Kind::Object; }
 
     // Elements or members; nothing for a scalar.
-    const JsonNode* begin() const { return first; }
-    const JsonNode* end() const { return first + count; }
-    JsonNode* begin() { return first; }
-    JsonNode* end() { return first + count; }
+    const JsonNode* begin() const noexcept { return first; }
+    const JsonNode* end() const noexcept { return first + count; }
+    JsonNode* begin() noexcept { return first; }
+    JsonNode* end() noexcept { return first + count; }
     // As nlohmann counts: a container's items, 0 for null, 1 for a scalar.
-    size_t size() const { return is_array() || is_object() ? count : is_null() ? 0 : 1; }
+    size_t size() const noexcept { return is_array() || is_object() ? count : is_null() ? 0 : 1; }
 
     // A member's key is `k` (byte by byte in place: keys are short).
-    bool key_is(std::string_view k) const {
+    bool key_is(std::string_view k) const noexcept {
         if (key.size() != k.size()) return false;
         for (size_t i = 0; i < k.size(); ++i)
             if (key[i] != k[i]) return false;
         return true;
     }
     // The member of that key, or end() (for a non-object too).
-    const JsonNode* find(std::string_view k) const;
-    bool contains(std::string_view k) const { return find(k) != end(); }
+    const JsonNode* find(std::string_view k) const noexcept;
+    bool contains(std::string_view k) const noexcept { return find(k) != end(); }
     // The member of that key, or a null node.
-    const JsonNode& operator[](std::string_view k) const;
+    const JsonNode& operator[](std::string_view k) const noexcept;
 
-    // A number as nlohmann converts it (a cast of the stored value).
-    double as_double() const;
-    float as_float() const { return float(as_double()); }
-    int as_int() const;
+    // A number as nlohmann converts it (a cast of the stored value). These
+    // readers never throw (the browser build's exceptions cost a detour
+    // through JavaScript at every call that might).
+    double as_double() const noexcept;
+    float as_float() const noexcept { return float(as_double()); }
+    int as_int() const noexcept;
     std::string as_string() const { return std::string(text); }
 
     // A number written as nlohmann writes it ("1e+39"), for messages.

@@ -25,7 +25,6 @@ namespace sc {
 
 namespace {
 
-
 // Far deeper than any scene (objects within objects, fields within fields).
 constexpr int kMaxSceneDepth = 200;
 
