@@ -82,16 +82,16 @@ TEST(JsonTree, ThePlainReaderGivesNlohmannsTree) {
 }
 
 TEST(JsonTree, ThePlainReaderLeavesTheRestToNlohmann) {
-    const char* texts[] = {
+    const std::string texts[] = {
         // bad syntax
         "", " ", "{", "[1,]", "[1 2]", "{\"a\" 1}", "{\"a\": 1,}", "{a: 1}", "[01]", "[1.]", "[.5]", "[-]",
         "[1e]", "[+1]", "[tru]", "[nulll]", "{} {}", "[\"open]", "['a']", "[1] // note", "/* c */ []",
         // what it does not read: \u escapes, bytes past ASCII, control bytes, numbers a double cannot hold
         R"(["\u00e9"])", "[\"\xc3\xa9\"]", "\xef\xbb\xbf{}", "[\"a\tb\"]", "[\"\\x\"]", "[1e400]", "[-1e99999]",
         // nesting past the plain reader's depth
-        (std::string(70, '[') + std::string(70, ']')).c_str(),
+        std::string(70, '[') + std::string(70, ']'),
     };
-    for (const char* t : texts) {
+    for (const std::string& t : texts) {
         SCOPED_TRACE(t);
         EXPECT_FALSE(JsonTree::read_plain(t));
     }
