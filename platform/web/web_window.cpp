@@ -60,6 +60,8 @@ constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
 constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
 constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
+constexpr int kGpuPollMs = 2;               // the start looks this often whether the GPU side has caught up
+constexpr double kGpuWaitMaxMs = 1000;      // and goes on after this long even if it has not
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
     if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
@@ -113,8 +115,11 @@ public:
     WebWindow(Engine& engine, const WindowOptions& options)
         : engine_(engine),
           asset_dir_(options.asset_dir),
-          renderer_(make_renderer()),
+          renderer_(make_renderer(QuadBatch::Programs::Later)),
           storage_(engine.settings()) {
+        // The page made the drawing buffer at the size update_view gives it
+        // (pre.js): it is not made again.
+        emscripten_get_canvas_element_size(kCanvas, &buffer_w_, &buffer_h_);
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
         if (auto* links = recording_opener(engine.ads().links)) {
@@ -132,6 +137,8 @@ public:
     }
 
     bool ok() const { return renderer_->ok(); }
+    // Waits for the shader programs the renderer asked for at its start.
+    bool check_programs() { return renderer_ && renderer_->check_programs(); }
     const std::string& error() const { return renderer_->error(); }
     Engine& engine() { return engine_; }
     FrameStats& stats() { return stats_; }
@@ -307,8 +314,8 @@ private:
         audio_->pause(portrait_ || hidden_);
     }
 
-    std::unique_ptr<Renderer> make_renderer() {
-        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); });
+    std::unique_ptr<Renderer> make_renderer(QuadBatch::Programs programs = QuadBatch::Programs::Now) {
+        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); }, programs);
     }
 
     // Client coordinates (CSS pixels) to the canvas's own.
@@ -475,20 +482,63 @@ std::string json_escape(const std::string& s) {
 std::string reply;   // the last answer to the page; valid until the next query
 
 // The start after main, in tasks of about kStartSliceMs each: the renderer
-// (its shaders) and the first frame's images, then the frame loop.
+// (its shader programs asked for, not waited for) and the first frame's
+// images, then the programs checked and the frame loop. Between these tasks
+// the start waits, without holding the page, until the browser's GPU side
+// has done what the last one asked of it (a fence): on a busy or software GPU
+// a call that waits for it (an upload when the transfer memory is full, a
+// program's status, the first frame's framebuffer check) would otherwise
+// hold the page's main thread until it has.
 struct Start {
     Engine& engine;
     WindowOptions options;
     std::vector<std::string> images;   // the first frame's, to load before it
     size_t next = 0;
     double task_began = 0;             // when the start's current task began
+    GLsync fence = nullptr;            // what the GPU side has yet to finish
+    double fence_set = 0;
+    void (*then)(void*) = nullptr;     // the start's next task, once it has
 };
 
-void start_images(void* arg);
+// Calls then(start) once the GPU side has done the work asked for so far, or
+// after kGpuWaitMaxMs, whichever comes first, in a task of its own.
+void after_gpu(Start* start, void (*then)(void*));
 
-void next_images(void* arg) {
-    static_cast<Start*>(arg)->task_began = emscripten_get_now();
-    start_images(arg);
+void gpu_poll(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    GLint status = GL_SIGNALED;
+    if (start->fence) glGetSynciv(start->fence, GL_SYNC_STATUS, 1, nullptr, &status);
+    if (status != GL_SIGNALED && emscripten_get_now() - start->fence_set < kGpuWaitMaxMs) {
+        emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+        return;
+    }
+    if (start->fence) glDeleteSync(start->fence);
+    start->fence = nullptr;
+    start->task_began = emscripten_get_now();
+    start->then(start);
+}
+
+void after_gpu(Start* start, void (*then)(void*)) {
+    start->then = then;
+    start->fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    start->fence_set = emscripten_get_now();
+    emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+}
+
+void start_frames(void* arg) {
+    delete static_cast<Start*>(arg);
+    // The shader programs were asked for with the renderer and built by the
+    // browser while the images loaded: checked now, before the first frame.
+    if (!g_window->check_programs()) {
+        console_warn("the renderer cannot start: " + g_window->error());
+        sc_page_event("no-renderer", 0);
+        return;
+    }
+    sc_page_event("started", 0);
+    // The browser calls the frame on each animation frame (which under the
+    // test clock leaves the frames to the page).
+    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
 }
 
 void start_images(void* arg) {
@@ -496,15 +546,7 @@ void start_images(void* arg) {
     const double until = start->task_began + kStartSliceMs;
     while (start->next < start->images.size() && emscripten_get_now() < until)
         g_window->preload(start->images[start->next++]);
-    if (start->next < start->images.size()) {
-        next_task(&next_images, start);
-        return;
-    }
-    delete start;
-    sc_page_event("started", 0);
-    // The browser calls the frame on each animation frame (which under the
-    // test clock leaves the frames to the page).
-    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
+    after_gpu(start, start->next < start->images.size() ? &start_images : &start_frames);
 }
 
 void start_renderer(void* arg) {
