@@ -69,11 +69,8 @@ function scShow(id, on) {
 }
 
 Module['onRuntimeInitialized'] = function () { scPage.times.runtime = performance.now(); };
-// When each of what main waits for came in (the module, the data, the settings), for measurements.
-Module['monitorRunDependencies'] = function (left) {
-  var key = 'waits for ' + left;
-  if (!(key in scPage.times)) scPage.times[key] = performance.now();
-};
+Module['scMark'] = function (what) { if (!(what in scPage.times)) scPage.times[what] = performance.now(); };
+
 
 Module['scEvent'] = function (what) {
   scPage.events.push(what);
@@ -93,27 +90,11 @@ Module['scEvent'] = function (what) {
 };
 
 // --- The drawing context, early ---
-// Made in a task of its own once the module has begun to compile (the end of
-// this script), while it compiles and the data downloads, with the game's
-// attributes and at the drawing buffer's size (as web_window.cpp's
-// update_view sets it: the canvas's CSS size times the device pixel ratio,
-// 1 to 2), so that the buffer is not made again: the game's own request for
-// the context gets this one.
-Module['preInit'] = Module['preInit'] || [];
-Module['preInit'].push(function () {
-  setTimeout(function () {
-    scPage.times['context asked'] = performance.now();
-    try {
-      var canvas = Module['canvas'], box = canvas.getBoundingClientRect();
-      var ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), 2);
-      canvas.width = Math.max(1, Math.round(box.width * ratio));
-      canvas.height = Math.max(1, Math.round(box.height * ratio));
-      canvas.getContext('webgl2', { alpha: false, depth: false, stencil: false, antialias: false,
-                                    premultipliedAlpha: true });
-    } catch (e) {}
-    scPage.times['context made'] = performance.now();
-  }, 0);
-});
+// The page made it as it was read (shell.html); when it was asked for and made.
+if (Module['scContextTimes']) {
+  scPage.times['context asked'] = Module['scContextTimes'].asked;
+  scPage.times['context made'] = Module['scContextTimes'].made;
+}
 
 // --- The start in tasks ---
 // Module.scNextTask(fn, arg) calls the game's fn(arg) in a task of its own,

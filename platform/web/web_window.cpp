@@ -69,6 +69,11 @@ EM_JS(void, sc_page_event, (const char* what, double value), {
 
 EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
 
+// When a step of the start was done, for measurements (sitecrew.times).
+EM_JS(void, sc_page_mark, (const char* what), {
+    if (Module["scMark"]) Module["scMark"](UTF8ToString(what));
+});
+
 // Calls fn(arg) in a task of its own once the page has had its turn (pre.js).
 EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"](fn, arg); });
 
@@ -485,24 +490,28 @@ std::string reply;   // the last answer to the page; valid until the next query
 // (its shader programs asked for, not waited for) and the first frame's
 // images, then the programs checked and the frame loop. Between these tasks
 // the start waits, without holding the page, until the browser's GPU side
-// has done what the last one asked of it (a fence): on a busy or software GPU
+// has done what the one before the last asked of it (a fence; before the
+// programs are checked, what the last one asked): on a busy or software GPU
 // a call that waits for it (an upload when the transfer memory is full, a
 // program's status, the first frame's framebuffer check) would otherwise
-// hold the page's main thread until it has.
+// hold the page's main thread until it has, while one task ahead of it the
+// images decode as it works.
 struct Start {
     Engine& engine;
     WindowOptions options;
     std::vector<std::string> images;   // the first frame's, to load before it
     size_t next = 0;
     double task_began = 0;             // when the start's current task began
-    GLsync fence = nullptr;            // what the GPU side has yet to finish
+    GLsync fence = nullptr;            // what the GPU side has yet to finish, waited for
+    GLsync ahead = nullptr;            // and what the last task asked of it, not yet
     double fence_set = 0;
     void (*then)(void*) = nullptr;     // the start's next task, once it has
 };
 
-// Calls then(start) once the GPU side has done the work asked for so far, or
-// after kGpuWaitMaxMs, whichever comes first, in a task of its own.
-void after_gpu(Start* start, void (*then)(void*));
+// Calls then(start) in a task of its own once the GPU side has done the work
+// asked for before the last task (`all`: up to now), or after kGpuWaitMaxMs,
+// whichever comes first.
+void after_gpu(Start* start, void (*then)(void*), bool all);
 
 void gpu_poll(void* arg) {
     auto* start = static_cast<Start*>(arg);
@@ -518,16 +527,26 @@ void gpu_poll(void* arg) {
     start->then(start);
 }
 
-void after_gpu(Start* start, void (*then)(void*)) {
+void after_gpu(Start* start, void (*then)(void*), bool all) {
     start->then = then;
-    start->fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    if (all) {
+        if (start->ahead) glDeleteSync(start->ahead);
+        start->ahead = nullptr;
+        start->fence = now;
+    } else {
+        start->fence = start->ahead;
+        start->ahead = now;
+    }
     start->fence_set = emscripten_get_now();
-    emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+    if (start->fence) emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+    else next_task(&gpu_poll, start);
 }
 
 void start_frames(void* arg) {
     delete static_cast<Start*>(arg);
+    sc_page_mark("images loaded");
     // The shader programs were asked for with the renderer and built by the
     // browser while the images loaded: checked now, before the first frame.
     if (!g_window->check_programs()) {
@@ -546,12 +565,14 @@ void start_images(void* arg) {
     const double until = start->task_began + kStartSliceMs;
     while (start->next < start->images.size() && emscripten_get_now() < until)
         g_window->preload(start->images[start->next++]);
-    after_gpu(start, start->next < start->images.size() ? &start_images : &start_frames);
+    const bool more = start->next < start->images.size();
+    after_gpu(start, more ? &start_images : &start_frames, !more);
 }
 
 void start_renderer(void* arg) {
     auto* start = static_cast<Start*>(arg);
     start->task_began = emscripten_get_now();
+    sc_page_mark("main done");
     // The page's game lives as long as the page.
     g_window = new WebWindow(start->engine, start->options);
     if (!g_window->ok()) {
@@ -561,6 +582,7 @@ void start_renderer(void* arg) {
         return;
     }
     start->images = g_window->first_images();
+    sc_page_mark("renderer made");
     start_images(start);
 }
 
