@@ -69,12 +69,16 @@ function scShow(id, on) {
 }
 
 Module['onRuntimeInitialized'] = function () { scPage.times.runtime = performance.now(); };
-Module['scMark'] = function (what) { if (!(what in scPage.times)) scPage.times[what] = performance.now(); };
+Module['scMark'] = function (what) {
+  if (what in scPage.times) return;
+  scPage.times[what] = performance.now();
+  try { performance.mark('sitecrew: ' + what); } catch (e) {}
+};
 
 
 Module['scEvent'] = function (what) {
   scPage.events.push(what);
-  if (!(what in scPage.times)) scPage.times[what] = performance.now();
+  Module['scMark'](what);
   if (what === 'first-frame') {
     scPage.firstFrame = performance.now();
     scShow('loading', false);

@@ -144,6 +144,8 @@ public:
     bool ok() const { return renderer_->ok(); }
     // Waits for the shader programs the renderer asked for at its start.
     bool check_programs() { return renderer_ && renderer_->check_programs(); }
+    // Whether the browser has built them, not waiting (with parallel_compile only).
+    bool programs_built() const { return !renderer_ || renderer_->programs_built(); }
     const std::string& error() const { return renderer_->error(); }
     Engine& engine() { return engine_; }
     FrameStats& stats() { return stats_; }
@@ -315,7 +317,9 @@ private:
 
     void open_sound() {
         if (audio_ || quit_) return;
+        sc_page_mark("sound asked");
         audio_ = std::make_unique<AudioOutput>(asset_dir_, [this](const std::string& w) { warn_(w); });
+        sc_page_mark("sound opened");
         audio_->pause(portrait_ || hidden_);
     }
 
@@ -471,6 +475,7 @@ private:
 };
 
 WebWindow* g_window = nullptr;   // the one page's game, for the page's queries
+bool g_parallel_compile = false; // the context has KHR_parallel_shader_compile: a program's build can be polled
 
 void frame_callback(void* self) { static_cast<WebWindow*>(self)->frame(emscripten_get_now()); }
 
@@ -503,6 +508,7 @@ struct Start {
     size_t next = 0;
     double task_began = 0;             // when the start's current task began
     GLsync fence = nullptr;            // what the GPU side has yet to finish, waited for
+    bool programs = false;             // and the shader programs, waited for too
     GLsync ahead = nullptr;            // and what the last task asked of it, not yet
     double fence_set = 0;
     void (*then)(void*) = nullptr;     // the start's next task, once it has
@@ -517,7 +523,10 @@ void gpu_poll(void* arg) {
     auto* start = static_cast<Start*>(arg);
     GLint status = GL_SIGNALED;
     if (start->fence) glGetSynciv(start->fence, GL_SYNC_STATUS, 1, nullptr, &status);
-    if (status != GL_SIGNALED && emscripten_get_now() - start->fence_set < kGpuWaitMaxMs) {
+    // A browser may link a program only when asked whether it has: done
+    // with the rest of the work is not done with them.
+    bool done = status == GL_SIGNALED && (!start->programs || !g_parallel_compile || g_window->programs_built());
+    if (!done && emscripten_get_now() - start->fence_set < kGpuWaitMaxMs) {
         emscripten_async_call(&gpu_poll, start, kGpuPollMs);
         return;
     }
@@ -531,6 +540,7 @@ void after_gpu(Start* start, void (*then)(void*), bool all) {
     start->then = then;
     GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    start->programs = all;
     if (all) {
         if (start->ahead) glDeleteSync(start->ahead);
         start->ahead = nullptr;
@@ -554,6 +564,7 @@ void start_frames(void* arg) {
         sc_page_event("no-renderer", 0);
         return;
     }
+    sc_page_mark("programs checked");
     sc_page_event("started", 0);
     // The browser calls the frame on each animation frame (which under the
     // test clock leaves the frames to the page).
@@ -599,7 +610,8 @@ int run_window(Engine& engine, const WindowOptions& options) {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
     // The renderer draws with OpenGL ES 3.0 alone: enabling every extension
-    // the browser offers is a long call at start for nothing.
+    // the browser offers is a long call at start for nothing (the one the
+    // start uses is enabled below).
     attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -607,6 +619,9 @@ int run_window(Engine& engine, const WindowOptions& options) {
         sc_page_event("no-webgl2", 0);
         return 1;
     }
+    // The one extension the start uses: it polls the shader programs' build
+    // rather than waiting for it.
+    g_parallel_compile = emscripten_webgl_enable_extension(gl, "KHR_parallel_shader_compile");
     // The rest of the start comes in tasks of its own (start_renderer), so
     // that the page can paint and take input between them; main's frame,
     // which holds the game, stays as the runtime lives on.

@@ -233,6 +233,17 @@ bool QuadBatch::check_programs() {
     return ok();
 }
 
+bool QuadBatch::programs_built() const {
+    constexpr GLenum kCompletionStatus = 0x91B1;   // GL_COMPLETION_STATUS_KHR
+    for (const Program& p : programs_) {
+        if (!p.id || p.checked) continue;
+        GLint done = GL_TRUE;
+        glGetProgramiv(p.id, kCompletionStatus, &done);
+        if (!done) return false;
+    }
+    return true;
+}
+
 bool QuadBatch::use_program(uint8_t kinds) {
     Program& p = programs_[kinds - 1];
     if (!p.checked) {

@@ -69,6 +69,10 @@ public:
     bool ok() const { return vertex_shader_ != 0 && error_.empty(); }
     // Waits for the programs asked for and not yet checked; ok() after.
     bool check_programs();
+    // Whether the driver has built every program asked for and not yet
+    // checked, without waiting for it: only on a context with
+    // KHR_parallel_shader_compile enabled.
+    bool programs_built() const;
     const std::string& error() const { return error_; }
 
     // Starts a frame: the engine's screen size, and output pixels per engine pixel.

@@ -93,6 +93,8 @@ public:
     bool ok() const { return batch_.ok(); }
     // Waits for programs asked for and not yet checked; ok() after.
     bool check_programs() { return batch_.check_programs(); }
+    // Whether they are built, not waiting (KHR_parallel_shader_compile only).
+    bool programs_built() const { return batch_.programs_built(); }
     const std::string& error() const { return batch_.error(); }
 
     // Draws a frame into the bound framebuffer of target_w x target_h pixels.
