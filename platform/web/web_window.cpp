@@ -142,8 +142,10 @@ public:
     }
 
     bool ok() const { return renderer_->ok(); }
-    // Waits for the shader programs the renderer asked for at its start.
-    bool check_programs() { return renderer_ && renderer_->check_programs(); }
+    // The shader programs the renderer asked for at its start, checked one
+    // at a time: how many are left, and the next (false when it did not build).
+    int unchecked_programs() const { return renderer_ ? renderer_->unchecked_programs() : 0; }
+    bool check_next_program() { return renderer_ && renderer_->check_next_program(); }
     // Whether the browser has built them, not waiting (with parallel_compile only).
     bool programs_built() const { return !renderer_ || renderer_->programs_built(); }
     const std::string& error() const { return renderer_->error(); }
@@ -555,15 +557,21 @@ void after_gpu(Start* start, void (*then)(void*), bool all) {
 }
 
 void start_frames(void* arg) {
-    delete static_cast<Start*>(arg);
     sc_page_mark("images loaded");
-    // The shader programs were asked for with the renderer and built by the
-    // browser while the images loaded: checked now, before the first frame.
-    if (!g_window->check_programs()) {
-        console_warn("the renderer cannot start: " + g_window->error());
-        sc_page_event("no-renderer", 0);
+    // The shader programs were asked for with the renderer: checked now,
+    // before the first frame, one a task (a browser may build one only
+    // when asked whether it has).
+    if (g_window->unchecked_programs() > 0) {
+        if (!g_window->check_next_program()) {
+            console_warn("the renderer cannot start: " + g_window->error());
+            sc_page_event("no-renderer", 0);
+            delete static_cast<Start*>(arg);
+            return;
+        }
+        next_task(&start_frames, arg);
         return;
     }
+    delete static_cast<Start*>(arg);
     sc_page_mark("programs checked");
     sc_page_event("started", 0);
     // The browser calls the frame on each animation frame (which under the

@@ -233,6 +233,18 @@ bool QuadBatch::check_programs() {
     return ok();
 }
 
+int QuadBatch::unchecked_programs() const {
+    int n = 0;
+    for (const Program& p : programs_) n += p.id && !p.checked ? 1 : 0;
+    return n;
+}
+
+bool QuadBatch::check_next_program() {
+    for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds)
+        if (programs_[kinds - 1].id && !programs_[kinds - 1].checked) return finish_program(kinds) && ok();
+    return ok();
+}
+
 bool QuadBatch::programs_built() const {
     constexpr GLenum kCompletionStatus = 0x91B1;   // GL_COMPLETION_STATUS_KHR
     for (const Program& p : programs_) {

@@ -69,6 +69,10 @@ public:
     bool ok() const { return vertex_shader_ != 0 && error_.empty(); }
     // Waits for the programs asked for and not yet checked; ok() after.
     bool check_programs();
+    // The same one program at a time (a driver may build a program only
+    // when asked whether it has): how many are left, and the next checked.
+    int unchecked_programs() const;
+    bool check_next_program();
     // Whether the driver has built every program asked for and not yet
     // checked, without waiting for it: only on a context with
     // KHR_parallel_shader_compile enabled.

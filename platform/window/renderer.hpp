@@ -93,6 +93,8 @@ public:
     bool ok() const { return batch_.ok(); }
     // Waits for programs asked for and not yet checked; ok() after.
     bool check_programs() { return batch_.check_programs(); }
+    int unchecked_programs() const { return batch_.unchecked_programs(); }
+    bool check_next_program() { return batch_.check_next_program(); }
     // Whether they are built, not waiting (KHR_parallel_shader_compile only).
     bool programs_built() const { return batch_.programs_built(); }
     const std::string& error() const { return batch_.error(); }
