@@ -15,8 +15,10 @@
 // in the same scene and state.
 //
 // The start after main comes in tasks of a few tens of milliseconds (the
-// renderer, the first frame's images, then the frame loop), so that no one
-// task holds the page's main thread long on a slow phone. A new scene's
+// renderer, the first frame's images, the shader programs' checks, then the
+// frame loop), each waiting for the browser's GPU side to catch up without
+// holding the page, so that no one task holds the page's main thread long
+// on a slow phone or a software GPU. A new scene's
 // images in view load a few milliseconds of each frame in the same way,
 // the game held still and the last picture shown, before it is drawn.
 //
@@ -123,7 +125,7 @@ public:
           renderer_(make_renderer(QuadBatch::Programs::Later)),
           storage_(engine.settings()) {
         // The page made the drawing buffer at the size update_view gives it
-        // (pre.js): it is not made again.
+        // (shell.html): it is not made again.
         emscripten_get_canvas_element_size(kCanvas, &buffer_w_, &buffer_h_);
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
