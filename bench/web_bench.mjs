@@ -16,6 +16,9 @@
 //
 //   node bench/web_bench.mjs BUILD/web [--rounds N] [--seconds S] [--scenes a,b] [--skip-frames]
 //   node bench/web_bench.mjs BUILD/web --serve    only serve them, for Lighthouse
+//   node bench/web_bench.mjs BUILD/web --before OTHER/web ...
+//       another build (main's) beside it in the same rounds of the first
+//       frame (and served under /before/)
 //
 // The server is its own (gzip when the browser asks for it, as most static
 // servers do; no Cache-Control, as python's http.server). playwright-core
@@ -45,6 +48,7 @@ if (!web || !existsSync(join(web, 'sitecrew.html'))) {
 const rounds = Number(opt('--rounds', 5));
 const seconds = Number(opt('--seconds', 5));
 const skipFrames = args.includes('--skip-frames');
+const before = opt('--before', null) && resolve(opt('--before', null));
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const { chromium } = require('playwright-core');
 
@@ -54,9 +58,12 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const gz = new Map();
 let sent = new Map();   // path -> {requests, bytes}
 const server = createServer((req, res) => {
-  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path === '/bare.html' ? join(here, 'web_bare.html') : join(web, path === '/' ? 'sitecrew.html' : path.slice(1));
-  if (!file.startsWith(web) && file !== join(here, 'web_bare.html') || !existsSync(file) || !statSync(file).isFile()) {
+  let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  // The other build (--before) under /before/.
+  const dir = before && path.startsWith('/before/') ? before : web;
+  if (dir === before) path = path.slice('/before'.length);
+  const file = path === '/bare.html' ? join(here, 'web_bare.html') : join(dir, path === '/' ? 'sitecrew.html' : path.slice(1));
+  if (!file.startsWith(dir) && file !== join(here, 'web_bare.html') || !existsSync(file) || !statSync(file).isFile()) {
     res.writeHead(404);
     res.end();
     return;
@@ -137,29 +144,39 @@ const timeline = () => {
 };
 
 // --- The first frame ---
+// With --before, the other build's page beside this one's in every round
+// (which of the two goes first alternates).
+const pages = before ? [['before', 'before/'], ['this build', '']] : [['game', '']];
 for (const throttle of [1, 4]) {
-  const game = [], bare = [], steps = [], bareContext = [], longest = [];
+  const bare = [], bareContext = [];
+  const got = new Map(pages.map(([name]) => [name, { first: [], steps: [], longest: [] }]));
   for (let r = 0; r < rounds; r++) {
     let o = await open(base + 'bare.html', throttle, () => window.bare && window.bare.firstFrame !== null);
     bare.push(await o.page.evaluate(() => window.bare.firstFrame));
     bareContext.push(await o.page.evaluate(() => window.bare.contextMade - window.bare.contextAsked));
     await o.context.close();
-    o = await open(base + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
-    game.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
-    steps.push(await o.page.evaluate(timeline));
-    // The longest task until a second after the first frame (sound opens then).
-    await o.page.waitForTimeout(1000);
-    longest.push(await o.page.evaluate(() => Math.max(0, ...window.scLongTasks)));
-    await o.context.close();
+    for (const [name, prefix] of r % 2 ? [...pages].reverse() : pages) {
+      const g = got.get(name);
+      o = await open(base + prefix + 'sitecrew.html', throttle, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+      g.first.push(await o.page.evaluate(() => window.sitecrew.firstFrame));
+      g.steps.push(await o.page.evaluate(timeline));
+      // The longest task until a second after the first frame (sound opens then).
+      await o.page.waitForTimeout(1000);
+      g.longest.push(await o.page.evaluate(() => Math.max(0, ...window.scLongTasks)));
+      await o.context.close();
+    }
   }
-  const g = median(game), b = median(bare);
-  console.log(`First frame, CPU x${throttle}: game ${ms(g)}, bare WebGL2 page ${ms(b)} (${(g / b).toFixed(2)}x; medians of ${rounds}; game ${game.map((x) => x.toFixed(0)).join(' ')})`);
-  const names = [...new Set(steps.flatMap((t) => Object.keys(t)))]
-    .map((k) => [k, median(steps.map((t) => t[k]).filter((x) => x !== undefined))])
-    .sort((x, y) => x[1] - y[1]);
-  console.log('  the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
-  console.log(`  making the WebGL2 context: bare page ${median(bareContext).toFixed(0)} ms`);
-  console.log(`  the longest main-thread task of the start: ${median(longest).toFixed(0)} ms (median; ${longest.map((x) => x.toFixed(0)).join(' ')})`);
+  const b = median(bare);
+  console.log(`First frame, CPU x${throttle}: bare WebGL2 page ${ms(b)} (medians of ${rounds}; making its context ${median(bareContext).toFixed(0)} ms)`);
+  for (const [name, g] of got) {
+    const f = median(g.first);
+    console.log(`  ${name}: ${ms(f)} (${(f / b).toFixed(2)}x the bare page; ${g.first.map((x) => x.toFixed(0)).join(' ')})`);
+    const names = [...new Set(g.steps.flatMap((t) => Object.keys(t)))]
+      .map((k) => [k, median(g.steps.map((t) => t[k]).filter((x) => x !== undefined))])
+      .sort((x, y) => x[1] - y[1]);
+    console.log('    the start (medians): ' + names.map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
+    console.log(`    the longest main-thread task of the start: ${median(g.longest).toFixed(0)} ms (median; ${g.longest.map((x) => x.toFixed(0)).join(' ')})`);
+  }
 }
 
 // --- The bytes of a first visit ---

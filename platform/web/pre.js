@@ -69,10 +69,16 @@ function scShow(id, on) {
 }
 
 Module['onRuntimeInitialized'] = function () { scPage.times.runtime = performance.now(); };
+Module['scMark'] = function (what) {
+  if (what in scPage.times) return;
+  scPage.times[what] = performance.now();
+  try { performance.mark('sitecrew: ' + what); } catch (e) {}
+};
+
 
 Module['scEvent'] = function (what) {
   scPage.events.push(what);
-  if (!(what in scPage.times)) scPage.times[what] = performance.now();
+  Module['scMark'](what);
   if (what === 'first-frame') {
     scPage.firstFrame = performance.now();
     scShow('loading', false);
@@ -88,20 +94,11 @@ Module['scEvent'] = function (what) {
 };
 
 // --- The drawing context, early ---
-// Made in a task of its own once the module has begun to compile (the end of
-// this script), while it compiles and the data downloads, with the game's
-// attributes: the game's own request for the context gets this one.
-Module['preInit'] = Module['preInit'] || [];
-Module['preInit'].push(function () {
-  setTimeout(function () {
-    scPage.times['context asked'] = performance.now();
-    try {
-      Module['canvas'].getContext('webgl2', { alpha: false, depth: false, stencil: false, antialias: false,
-                                              premultipliedAlpha: true });
-    } catch (e) {}
-    scPage.times['context made'] = performance.now();
-  }, 0);
-});
+// The page made it as it was read (shell.html); when it was asked for and made.
+if (Module['scContextTimes']) {
+  scPage.times['context asked'] = Module['scContextTimes'].asked;
+  scPage.times['context made'] = Module['scContextTimes'].made;
+}
 
 // --- The start in tasks ---
 // Module.scNextTask(fn, arg) calls the game's fn(arg) in a task of its own,
@@ -127,6 +124,7 @@ Module['preInit'].push(function () {
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('sc-persist');
   FS.syncfs(true, function (err) {
+    scPage.times['settings read'] = performance.now();
     if (err) console.warn('[web] stored settings cannot be read (' + err + '); starting fresh');
     removeRunDependency('sc-persist');
   });

@@ -15,8 +15,10 @@
 // in the same scene and state.
 //
 // The start after main comes in tasks of a few tens of milliseconds (the
-// renderer, the first frame's images, then the frame loop), so that no one
-// task holds the page's main thread long on a slow phone. A new scene's
+// renderer, the first frame's images, the shader programs' checks, then the
+// frame loop), each waiting for the browser's GPU side to catch up without
+// holding the page, so that no one task holds the page's main thread long
+// on a slow phone or a software GPU. A new scene's
 // images in view load a few milliseconds of each frame in the same way,
 // the game held still and the last picture shown, before it is drawn.
 //
@@ -60,12 +62,19 @@ constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
 constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
 constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
+constexpr int kGpuPollMs = 2;               // the start looks this often whether the GPU side has caught up
+constexpr double kGpuWaitMaxMs = 1000;      // and goes on after this long even if it has not
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
     if (Module["scEvent"]) Module["scEvent"](UTF8ToString(what), value);
 });
 
 EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
+
+// When a step of the start was done, for measurements (sitecrew.times).
+EM_JS(void, sc_page_mark, (const char* what), {
+    if (Module["scMark"]) Module["scMark"](UTF8ToString(what));
+});
 
 // Calls fn(arg) in a task of its own once the page has had its turn (pre.js).
 EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"](fn, arg); });
@@ -113,8 +122,11 @@ public:
     WebWindow(Engine& engine, const WindowOptions& options)
         : engine_(engine),
           asset_dir_(options.asset_dir),
-          renderer_(make_renderer()),
+          renderer_(make_renderer(QuadBatch::Programs::Later)),
           storage_(engine.settings()) {
+        // The page made the drawing buffer at the size update_view gives it
+        // (shell.html): it is not made again.
+        emscripten_get_canvas_element_size(kCanvas, &buffer_w_, &buffer_h_);
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
         if (auto* links = recording_opener(engine.ads().links)) {
@@ -132,6 +144,12 @@ public:
     }
 
     bool ok() const { return renderer_->ok(); }
+    // The shader programs the renderer asked for at its start, checked one
+    // at a time: how many are left, and the next (false when it did not build).
+    int unchecked_programs() const { return renderer_ ? renderer_->unchecked_programs() : 0; }
+    bool check_next_program() { return renderer_ && renderer_->check_next_program(); }
+    // Whether the browser has built them, not waiting (with parallel_compile only).
+    bool programs_built() const { return !renderer_ || renderer_->programs_built(); }
     const std::string& error() const { return renderer_->error(); }
     Engine& engine() { return engine_; }
     FrameStats& stats() { return stats_; }
@@ -303,12 +321,14 @@ private:
 
     void open_sound() {
         if (audio_ || quit_) return;
+        sc_page_mark("sound asked");
         audio_ = std::make_unique<AudioOutput>(asset_dir_, [this](const std::string& w) { warn_(w); });
+        sc_page_mark("sound opened");
         audio_->pause(portrait_ || hidden_);
     }
 
-    std::unique_ptr<Renderer> make_renderer() {
-        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); });
+    std::unique_ptr<Renderer> make_renderer(QuadBatch::Programs programs = QuadBatch::Programs::Now) {
+        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); }, programs);
     }
 
     // Client coordinates (CSS pixels) to the canvas's own.
@@ -459,6 +479,7 @@ private:
 };
 
 WebWindow* g_window = nullptr;   // the one page's game, for the page's queries
+bool g_parallel_compile = false; // the context has KHR_parallel_shader_compile: a program's build can be polled
 
 void frame_callback(void* self) { static_cast<WebWindow*>(self)->frame(emscripten_get_now()); }
 
@@ -475,20 +496,89 @@ std::string json_escape(const std::string& s) {
 std::string reply;   // the last answer to the page; valid until the next query
 
 // The start after main, in tasks of about kStartSliceMs each: the renderer
-// (its shaders) and the first frame's images, then the frame loop.
+// (its shader programs asked for, not waited for) and the first frame's
+// images, then the programs checked and the frame loop. Between these tasks
+// the start waits, without holding the page, until the browser's GPU side
+// has done what the one before the last asked of it (a fence; before the
+// programs are checked, what the last one asked): on a busy or software GPU
+// a call that waits for it (an upload when the transfer memory is full, a
+// program's status, the first frame's framebuffer check) would otherwise
+// hold the page's main thread until it has, while one task ahead of it the
+// images decode as it works.
 struct Start {
     Engine& engine;
     WindowOptions options;
     std::vector<std::string> images;   // the first frame's, to load before it
     size_t next = 0;
     double task_began = 0;             // when the start's current task began
+    GLsync fence = nullptr;            // what the GPU side has yet to finish, waited for
+    bool programs = false;             // and the shader programs, waited for too
+    GLsync ahead = nullptr;            // and what the last task asked of it, not yet
+    double fence_set = 0;
+    void (*then)(void*) = nullptr;     // the start's next task, once it has
 };
 
-void start_images(void* arg);
+// Calls then(start) in a task of its own once the GPU side has done the work
+// asked for before the last task (`all`: up to now), or after kGpuWaitMaxMs,
+// whichever comes first.
+void after_gpu(Start* start, void (*then)(void*), bool all);
 
-void next_images(void* arg) {
-    static_cast<Start*>(arg)->task_began = emscripten_get_now();
-    start_images(arg);
+void gpu_poll(void* arg) {
+    auto* start = static_cast<Start*>(arg);
+    GLint status = GL_SIGNALED;
+    if (start->fence) glGetSynciv(start->fence, GL_SYNC_STATUS, 1, nullptr, &status);
+    // A browser may link a program only when asked whether it has: done
+    // with the rest of the work is not done with them.
+    bool done = status == GL_SIGNALED && (!start->programs || !g_parallel_compile || g_window->programs_built());
+    if (!done && emscripten_get_now() - start->fence_set < kGpuWaitMaxMs) {
+        emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+        return;
+    }
+    if (start->fence) glDeleteSync(start->fence);
+    start->fence = nullptr;
+    start->task_began = emscripten_get_now();
+    start->then(start);
+}
+
+void after_gpu(Start* start, void (*then)(void*), bool all) {
+    start->then = then;
+    GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    start->programs = all;
+    if (all) {
+        if (start->ahead) glDeleteSync(start->ahead);
+        start->ahead = nullptr;
+        start->fence = now;
+    } else {
+        start->fence = start->ahead;
+        start->ahead = now;
+    }
+    start->fence_set = emscripten_get_now();
+    if (start->fence) emscripten_async_call(&gpu_poll, start, kGpuPollMs);
+    else next_task(&gpu_poll, start);
+}
+
+void start_frames(void* arg) {
+    sc_page_mark("images loaded");
+    // The shader programs were asked for with the renderer: checked now,
+    // before the first frame, one a task (a browser may build one only
+    // when asked whether it has).
+    if (g_window->unchecked_programs() > 0) {
+        if (!g_window->check_next_program()) {
+            console_warn("the renderer cannot start: " + g_window->error());
+            sc_page_event("no-renderer", 0);
+            delete static_cast<Start*>(arg);
+            return;
+        }
+        next_task(&start_frames, arg);
+        return;
+    }
+    delete static_cast<Start*>(arg);
+    sc_page_mark("programs checked");
+    sc_page_event("started", 0);
+    // The browser calls the frame on each animation frame (which under the
+    // test clock leaves the frames to the page).
+    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
 }
 
 void start_images(void* arg) {
@@ -496,20 +586,14 @@ void start_images(void* arg) {
     const double until = start->task_began + kStartSliceMs;
     while (start->next < start->images.size() && emscripten_get_now() < until)
         g_window->preload(start->images[start->next++]);
-    if (start->next < start->images.size()) {
-        next_task(&next_images, start);
-        return;
-    }
-    delete start;
-    sc_page_event("started", 0);
-    // The browser calls the frame on each animation frame (which under the
-    // test clock leaves the frames to the page).
-    emscripten_set_main_loop_arg(&frame_callback, g_window, 0, EM_FALSE);
+    const bool more = start->next < start->images.size();
+    after_gpu(start, more ? &start_images : &start_frames, !more);
 }
 
 void start_renderer(void* arg) {
     auto* start = static_cast<Start*>(arg);
     start->task_began = emscripten_get_now();
+    sc_page_mark("main done");
     // The page's game lives as long as the page.
     g_window = new WebWindow(start->engine, start->options);
     if (!g_window->ok()) {
@@ -519,6 +603,7 @@ void start_renderer(void* arg) {
         return;
     }
     start->images = g_window->first_images();
+    sc_page_mark("renderer made");
     start_images(start);
 }
 
@@ -535,7 +620,8 @@ int run_window(Engine& engine, const WindowOptions& options) {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
     // The renderer draws with OpenGL ES 3.0 alone: enabling every extension
-    // the browser offers is a long call at start for nothing.
+    // the browser offers is a long call at start for nothing (the one the
+    // start uses is enabled below).
     attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -543,6 +629,9 @@ int run_window(Engine& engine, const WindowOptions& options) {
         sc_page_event("no-webgl2", 0);
         return 1;
     }
+    // The one extension the start uses: it polls the shader programs' build
+    // rather than waiting for it.
+    g_parallel_compile = emscripten_webgl_enable_extension(gl, "KHR_parallel_shader_compile");
     // The rest of the start comes in tasks of its own (start_renderer), so
     // that the page can paint and take input between them; main's frame,
     // which holds the game, stays as the runtime lives on.

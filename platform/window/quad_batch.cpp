@@ -103,16 +103,24 @@ const char* kFragmentMain[3] = {
 )",
 };
 
-GLuint compile(GLenum type, const char* const* src, GLsizei parts, std::string* error) {
+// Whether shader `s` compiled; the driver's message in `error` when not.
+bool compiled(GLuint s, std::string* error) {
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    *error = std::string("shader: ") + log;
+    return false;
+}
+
+// A compiled shader; with `check`, 0 and the driver's message in `error`
+// when it does not compile (without, the program's link says so).
+GLuint compile(GLenum type, const char* const* src, GLsizei parts, std::string* error, bool check = true) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, parts, src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        *error = std::string("shader: ") + log;
+    if (check && !compiled(s, error)) {
         glDeleteShader(s);
         return 0;
     }
@@ -121,13 +129,21 @@ GLuint compile(GLenum type, const char* const* src, GLsizei parts, std::string* 
 
 }  // namespace
 
-QuadBatch::QuadBatch() {
-    vertex_shader_ = compile(GL_VERTEX_SHADER, &kVertexShader, 1, &error_);
-    // The program plain sprites draw with, made now so that a driver that
-    // cannot build it says so at once.
-    if (!vertex_shader_ || !use_program(kTextured)) return;
-    glUseProgram(0);
-    bound_program_ = 0;
+QuadBatch::QuadBatch(Programs programs) {
+    const bool later = programs == Programs::Later;
+    vertex_shader_ = compile(GL_VERTEX_SHADER, &kVertexShader, 1, &error_, !later);
+    if (!vertex_shader_) return;
+    if (later) {
+        // Every program asked for now and checked on first use or by
+        // check_programs(): the driver builds them while the caller goes on.
+        for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds) start_program(kinds);
+    } else {
+        // The program plain sprites draw with, made now so that a driver that
+        // cannot build it says so at once.
+        if (!use_program(kTextured)) return;
+        glUseProgram(0);
+        bound_program_ = 0;
+    }
 
     glGenBuffers(1, &ibo_);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -168,37 +184,84 @@ QuadBatch::~QuadBatch() {
         if (st.vbo) glDeleteBuffers(1, &st.vbo);
         if (st.vao) glDeleteVertexArrays(1, &st.vao);
     }
-    for (Program& p : programs_)
+    for (Program& p : programs_) {
         if (p.id) glDeleteProgram(p.id);
+        if (p.fragment) glDeleteShader(p.fragment);
+    }
     if (vertex_shader_) glDeleteShader(vertex_shader_);
+}
+
+void QuadBatch::start_program(uint8_t kinds) {
+    Program& p = programs_[kinds - 1];
+    const char* parts[2] = {kFragmentHead, kFragmentMain[kinds - 1]};
+    p.fragment = compile(GL_FRAGMENT_SHADER, parts, 2, &error_, false);
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vertex_shader_);
+    glAttachShader(p.id, p.fragment);
+    glLinkProgram(p.id);
+}
+
+bool QuadBatch::finish_program(uint8_t kinds) {
+    Program& p = programs_[kinds - 1];
+    if (p.checked) return true;
+    GLint linked = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    // Unlinked: a shader that did not compile says why, else the link does.
+    if (!linked && error_.empty() && compiled(vertex_shader_, &error_) && compiled(p.fragment, &error_)) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error_ = std::string("shader link: ") + log;
+    }
+    glDetachShader(p.id, p.fragment);
+    glDeleteShader(p.fragment);
+    p.fragment = 0;
+    if (!linked) {
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    p.checked = true;
+    p.u_screen = glGetUniformLocation(p.id, "u_screen");
+    p.u_px = glGetUniformLocation(p.id, "u_px");
+    p.u_tex = glGetUniformLocation(p.id, "u_tex");
+    return true;
+}
+
+bool QuadBatch::check_programs() {
+    for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds)
+        if (programs_[kinds - 1].id && !finish_program(kinds)) return false;
+    return ok();
+}
+
+int QuadBatch::unchecked_programs() const {
+    int n = 0;
+    for (const Program& p : programs_) n += p.id && !p.checked ? 1 : 0;
+    return n;
+}
+
+bool QuadBatch::check_next_program() {
+    for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds)
+        if (programs_[kinds - 1].id && !programs_[kinds - 1].checked) return finish_program(kinds) && ok();
+    return ok();
+}
+
+bool QuadBatch::programs_built() const {
+    constexpr GLenum kCompletionStatus = 0x91B1;   // GL_COMPLETION_STATUS_KHR
+    for (const Program& p : programs_) {
+        if (!p.id || p.checked) continue;
+        GLint done = GL_TRUE;
+        glGetProgramiv(p.id, kCompletionStatus, &done);
+        if (!done) return false;
+    }
+    return true;
 }
 
 bool QuadBatch::use_program(uint8_t kinds) {
     Program& p = programs_[kinds - 1];
-    if (!p.id) {
+    if (!p.checked) {
         if (!error_.empty()) return false;
-        const char* parts[2] = {kFragmentHead, kFragmentMain[kinds - 1]};
-        GLuint fs = compile(GL_FRAGMENT_SHADER, parts, 2, &error_);
-        if (!fs) return false;
-        GLuint id = glCreateProgram();
-        glAttachShader(id, vertex_shader_);
-        glAttachShader(id, fs);
-        glLinkProgram(id);
-        glDetachShader(id, fs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            error_ = std::string("shader link: ") + log;
-            glDeleteProgram(id);
-            return false;
-        }
-        p.id = id;
-        p.u_screen = glGetUniformLocation(id, "u_screen");
-        p.u_px = glGetUniformLocation(id, "u_px");
-        p.u_tex = glGetUniformLocation(id, "u_tex");
+        if (!p.id) start_program(kinds);
+        if (!finish_program(kinds)) return false;
     }
     if (bound_program_ != p.id) {
         glUseProgram(p.id);

@@ -6,8 +6,9 @@
 // A run draws with the smallest of three programs that covers it: textured
 // quads only, shapes only, or both (a software rasteriser runs every branch
 // of a shader for every pixel, so a sprite drawn by the program with both
-// pays for the shapes too). Each is made the first time a run needs it. Opaque quads are drawn without blending, which gives
-// the same pixels for less work.
+// pays for the shapes too). Each is made the first time a run needs it, or
+// all are asked for at once and checked later (Programs::Later). Opaque
+// quads are drawn without blending, which gives the same pixels for less work.
 //
 // Positions are engine screen pixels (origin bottom left); the viewport maps
 // them onto the letterboxed view. Colours are straight alpha in, blended
@@ -53,13 +54,29 @@ struct UvRect {
 
 class QuadBatch {
 public:
+    // When the programs are built: the one plain sprites draw with at once
+    // (a driver that cannot build it says so in ok()), the others on first
+    // use; or all of them asked for at once and checked later, on first use
+    // or by check_programs(), so that the driver builds them while the
+    // caller does other work (a browser builds them in another process).
+    enum class Programs { Now, Later };
     // Needs a current GL ES 3.0 context; check ok().
-    QuadBatch();
+    explicit QuadBatch(Programs programs = Programs::Now);
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     bool ok() const { return vertex_shader_ != 0 && error_.empty(); }
+    // Waits for the programs asked for and not yet checked; ok() after.
+    bool check_programs();
+    // The same one program at a time (a driver may build a program only
+    // when asked whether it has): how many are left, and the next checked.
+    int unchecked_programs() const;
+    bool check_next_program();
+    // Whether the driver has built every program asked for and not yet
+    // checked, without waiting for it: only on a context with
+    // KHR_parallel_shader_compile enabled.
+    bool programs_built() const;
     const std::string& error() const { return error_; }
 
     // Starts a frame: the engine's screen size, and output pixels per engine pixel.
@@ -159,12 +176,19 @@ private:
     // Binds the program for a run of these kinds, made and given this
     // frame's uniforms on first use; false if it cannot be made.
     bool use_program(uint8_t kinds);
+    // Asks the driver to build the program for these kinds, unchecked.
+    void start_program(uint8_t kinds);
+    // Checks a started program and reads its uniforms; false (error() says
+    // why, the program is gone) when it did not build.
+    bool finish_program(uint8_t kinds);
     // Readies the GL state for run `r`: blending as it needs (`blending`
     // tracks what is set), its program and its texture; false when its
     // program cannot be made.
     bool bind_run(const Run& r, bool& blending);
     struct Program {
         GLuint id = 0;
+        GLuint fragment = 0;     // until checked
+        bool checked = false;    // linked, uniforms read
         GLint u_screen = -1, u_px = -1, u_tex = -1;
         bool current_uniforms = false;
     };

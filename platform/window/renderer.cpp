@@ -38,8 +38,8 @@ Slot banner_slot(int sw, int sh, BannerPlace place) {
 
 }  // namespace
 
-Renderer::Renderer(std::string asset_dir, Warn warn)
-    : warn_(std::move(warn)), textures_(std::move(asset_dir), loader_, warn_) {
+Renderer::Renderer(std::string asset_dir, Warn warn, QuadBatch::Programs programs)
+    : warn_(std::move(warn)), batch_(programs), textures_(std::move(asset_dir), loader_, warn_) {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = name ? name : "";
     software_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||

@@ -83,12 +83,20 @@ class Renderer {
 public:
     using Warn = std::function<void(const std::string&)>;
     // Needs a current GL ES 3.0 context for its whole life; check ok().
-    explicit Renderer(std::string asset_dir, Warn warn = {});
+    // `programs`: when the shader programs are built and checked (QuadBatch).
+    explicit Renderer(std::string asset_dir, Warn warn = {},
+                      QuadBatch::Programs programs = QuadBatch::Programs::Now);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     bool ok() const { return batch_.ok(); }
+    // Waits for programs asked for and not yet checked; ok() after.
+    bool check_programs() { return batch_.check_programs(); }
+    int unchecked_programs() const { return batch_.unchecked_programs(); }
+    bool check_next_program() { return batch_.check_next_program(); }
+    // Whether they are built, not waiting (KHR_parallel_shader_compile only).
+    bool programs_built() const { return batch_.programs_built(); }
     const std::string& error() const { return batch_.error(); }
 
     // Draws a frame into the bound framebuffer of target_w x target_h pixels.
