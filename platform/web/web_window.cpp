@@ -72,6 +72,16 @@ EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"]
 
 void next_task(void (*fn)(void*), void* arg) { sc_page_call_later(reinterpret_cast<intptr_t>(fn), arg); }
 
+// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): the
+// page's own renderer string says only "WebKit WebGL", the driver's name
+// comes with the debug extension where the browser offers it.
+EM_JS(int, sc_software_webgl, (), {
+    var gl = typeof GLctx !== "undefined" ? GLctx : null;
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+});
+
 EM_JS(void, sc_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     if (w) w.opener = null;
@@ -83,6 +93,21 @@ EM_JS(void, sc_canvas_origin, (double* x, double* y), {
     var r = c ? c.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[x >> 3] = r.left;
     HEAPF64[y >> 3] = r.top;
+});
+
+// Whether the canvas may have changed size or place since the last call
+// (1 the first time): a resize observer on it and the window's resizes, so
+// that a frame reads the page's layout only when it changed.
+EM_JS(int, sc_view_changed, (), {
+    if (!Module["scView"]) {
+        var view = Module["scView"] = { changed: 1 };
+        var mark = function () { view.changed = 1; };
+        window.addEventListener("resize", mark);
+        if (typeof ResizeObserver !== "undefined" && Module["canvas"]) new ResizeObserver(mark).observe(Module["canvas"]);
+    }
+    var c = Module["scView"].changed;
+    Module["scView"].changed = 0;
+    return c;
 });
 
 void console_warn(const std::string& w) { emscripten_console_warn(("sitecrew: " + w).c_str()); }
@@ -117,6 +142,9 @@ public:
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
+        // A software rasteriser shares the phone's (or the machine's) cores
+        // with the game: it draws again only what changed.
+        if (sc_software_webgl()) render_options_.redraw = RenderOptions::Redraw::Changed;
         if (auto* links = recording_opener(engine.ads().links)) {
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);
@@ -201,7 +229,7 @@ private:
         if (quit_) return;
         double start = emscripten_get_now();
 
-        update_view();
+        if (sc_view_changed()) update_view();
         Input& in = engine_.input();
         if (!renderer_) {
             // The context is lost: nothing can be drawn and no game time passes.
@@ -308,7 +336,10 @@ private:
     }
 
     std::unique_ptr<Renderer> make_renderer() {
-        return std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); });
+        auto r = std::make_unique<Renderer>(asset_dir_, [this](const std::string& w) { warn_(w); });
+        // The browser's GPU process compiles them while the start goes on.
+        r->start_programs();
+        return r;
     }
 
     // Client coordinates (CSS pixels) to the canvas's own.

@@ -168,37 +168,63 @@ QuadBatch::~QuadBatch() {
         if (st.vbo) glDeleteBuffers(1, &st.vbo);
         if (st.vao) glDeleteVertexArrays(1, &st.vao);
     }
-    for (Program& p : programs_)
+    for (Program& p : programs_) {
+        if (p.fragment) glDeleteShader(p.fragment);
         if (p.id) glDeleteProgram(p.id);
+    }
     if (vertex_shader_) glDeleteShader(vertex_shader_);
+}
+
+void QuadBatch::start_program(Program& p, uint8_t kinds) {
+    const char* parts[2] = {kFragmentHead, kFragmentMain[kinds - 1]};
+    p.fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(p.fragment, 2, parts, nullptr);
+    glCompileShader(p.fragment);
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vertex_shader_);
+    glAttachShader(p.id, p.fragment);
+    glLinkProgram(p.id);
+}
+
+void QuadBatch::start_programs() {
+    if (!vertex_shader_ || !error_.empty()) return;
+    for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds)
+        if (!programs_[kinds - 1].id) start_program(programs_[kinds - 1], kinds);
 }
 
 bool QuadBatch::use_program(uint8_t kinds) {
     Program& p = programs_[kinds - 1];
-    if (!p.id) {
+    if (!p.linked) {
         if (!error_.empty()) return false;
-        const char* parts[2] = {kFragmentHead, kFragmentMain[kinds - 1]};
-        GLuint fs = compile(GL_FRAGMENT_SHADER, parts, 2, &error_);
-        if (!fs) return false;
-        GLuint id = glCreateProgram();
-        glAttachShader(id, vertex_shader_);
-        glAttachShader(id, fs);
-        glLinkProgram(id);
-        glDetachShader(id, fs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (!linked) {
+        if (!p.id) start_program(p, kinds);
+        // Asked only now: a driver that compiles on its own while the
+        // program was started ahead has it ready by the time it is drawn with.
+        GLint ok = 0;
+        glGetShaderiv(p.fragment, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
             char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            error_ = std::string("shader link: ") + log;
-            glDeleteProgram(id);
+            glGetShaderInfoLog(p.fragment, sizeof log, nullptr, log);
+            error_ = std::string("shader: ") + log;
+        } else {
+            glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char log[1024] = {};
+                glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+                error_ = std::string("shader link: ") + log;
+            }
+        }
+        glDetachShader(p.id, p.fragment);
+        glDeleteShader(p.fragment);
+        p.fragment = 0;
+        if (!error_.empty()) {
+            glDeleteProgram(p.id);
+            p.id = 0;
             return false;
         }
-        p.id = id;
-        p.u_screen = glGetUniformLocation(id, "u_screen");
-        p.u_px = glGetUniformLocation(id, "u_px");
-        p.u_tex = glGetUniformLocation(id, "u_tex");
+        p.linked = true;
+        p.u_screen = glGetUniformLocation(p.id, "u_screen");
+        p.u_px = glGetUniformLocation(p.id, "u_px");
+        p.u_tex = glGetUniformLocation(p.id, "u_tex");
     }
     if (bound_program_ != p.id) {
         glUseProgram(p.id);

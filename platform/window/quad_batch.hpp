@@ -60,6 +60,10 @@ public:
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     bool ok() const { return vertex_shader_ != 0 && error_.empty(); }
+    // Starts compiling the programs not made yet, without waiting for them:
+    // where the driver compiles apart from the caller (a browser's GPU
+    // process), the first frame that draws with one does not wait for it.
+    void start_programs();
     const std::string& error() const { return error_; }
 
     // Starts a frame: the engine's screen size, and output pixels per engine pixel.
@@ -165,9 +169,12 @@ private:
     bool bind_run(const Run& r, bool& blending);
     struct Program {
         GLuint id = 0;
+        GLuint fragment = 0;   // until it is linked and checked
+        bool linked = false;
         GLint u_screen = -1, u_px = -1, u_tex = -1;
         bool current_uniforms = false;
     };
+    void start_program(Program& p, uint8_t kinds);
     Program programs_[3];   // by kinds - 1
     // flush_within's element buffers, in turn like the vertex streams.
     GLuint box_ibo_[kStreams] = {};

@@ -89,6 +89,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool ok() const { return batch_.ok(); }
+    // Starts compiling every shader program now, without waiting (see
+    // QuadBatch::start_programs): a start that has time to spare calls it.
+    void start_programs() { batch_.start_programs(); }
     const std::string& error() const { return batch_.error(); }
 
     // Draws a frame into the bound framebuffer of target_w x target_h pixels.
