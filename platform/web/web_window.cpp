@@ -58,7 +58,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
-constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
+constexpr double kFrameLoadMs = 4;          // a scene's images load until this far into a frame
 constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
 
 EM_JS(void, sc_page_event, (const char* what, double value), {
@@ -71,16 +71,6 @@ EM_JS(int, sc_page_test_clock, (), { return Module["scTestClock"] ? 1 : 0; });
 EM_JS(void, sc_page_call_later, (intptr_t fn, void* arg), { Module["scNextTask"](fn, arg); });
 
 void next_task(void (*fn)(void*), void* arg) { sc_page_call_later(reinterpret_cast<intptr_t>(fn), arg); }
-
-// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): the
-// page's own renderer string says only "WebKit WebGL", the driver's name
-// comes with the debug extension where the browser offers it.
-EM_JS(int, sc_software_webgl, (), {
-    var gl = typeof GLctx !== "undefined" ? GLctx : null;
-    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
-    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
-});
 
 EM_JS(void, sc_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -96,14 +86,21 @@ EM_JS(void, sc_canvas_origin, (double* x, double* y), {
 });
 
 // Whether the canvas may have changed size or place since the last call
-// (1 the first time): a resize observer on it and the window's resizes, so
-// that a frame reads the page's layout only when it changed.
+// (1 the first time): a resize observer on it, the window's resizes and
+// pixel ratio, so that a frame reads the page's layout only when it changed.
 EM_JS(int, sc_view_changed, (), {
     if (!Module["scView"]) {
         var view = Module["scView"] = { changed: 1 };
         var mark = function () { view.changed = 1; };
         window.addEventListener("resize", mark);
         if (typeof ResizeObserver !== "undefined" && Module["canvas"]) new ResizeObserver(mark).observe(Module["canvas"]);
+        // A new pixel ratio (the page moved to another screen) resizes nothing.
+        var ratio = function () {
+            if (!window.matchMedia) return;
+            window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)")
+                .addEventListener("change", function () { mark(); ratio(); }, { once: true });
+        };
+        ratio();
     }
     var c = Module["scView"].changed;
     Module["scView"].changed = 0;
@@ -142,9 +139,9 @@ public:
           storage_(engine.settings()) {
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
-        // A software rasteriser shares the phone's (or the machine's) cores
-        // with the game: it draws again only what changed.
-        if (sc_software_webgl()) render_options_.redraw = RenderOptions::Redraw::Changed;
+        // In real time the scene's images not shown yet load on the frame's
+        // own budget (run); under the test clock, one a frame drawn.
+        render_options_.load_pending = test_clock_;
         if (auto* links = recording_opener(engine.ads().links)) {
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);
@@ -261,7 +258,11 @@ private:
             preload_next_ = 0;
             preload_slice(start);
         }
-        if (draw_it && preload_next_ >= preload_.size()) draw();
+        if (draw_it && preload_next_ >= preload_.size()) {
+            draw();
+            // The scene's images not shown yet, while the frame has time.
+            renderer_->load_pending([&] { return emscripten_get_now() - start < kFrameLoadMs; });
+        }
         if (engine_.quit_requested()) {
             quit_ = true;
             if (audio_) audio_->stop_all();

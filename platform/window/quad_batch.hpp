@@ -187,6 +187,7 @@ private:
     bool one_program_ = false;
     GLuint vertex_shader_ = 0;
     GLuint bound_program_ = 0;
+    GLuint bound_texture_ = 0;   // in a flush: what its runs last bound
     GLuint ibo_ = 0;
     GLuint white_ = 0;
     size_t index_capacity_ = 0;   // in quads

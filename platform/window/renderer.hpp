@@ -68,6 +68,9 @@ struct RenderOptions {
     // Every quad drawn by the one program that draws both textures and
     // shapes: the picture the smaller programs must match exactly (tests).
     bool one_program = false;
+    // The scene's images not drawn yet load one after each frame is drawn;
+    // off, they wait for the caller's Renderer::load_pending.
+    bool load_pending = true;
 };
 
 struct RenderStats {
@@ -89,6 +92,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool ok() const { return batch_.ok(); }
+    // Loads the scene's images not drawn yet, one at a time while `more`
+    // says there is time left (a frame's budget on the caller's clock).
+    void load_pending(const std::function<bool()>& more);
     // Starts compiling every shader program now, without waiting (see
     // QuadBatch::start_programs): a start that has time to spare calls it.
     void start_programs() { batch_.start_programs(); }
@@ -187,6 +193,7 @@ private:
     bool whole_sprites_ = false;
     float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
     std::vector<std::string> pending_;    // the scene's images still to load, last first
+    bool first_of_scene_ = false;         // the last frame drawn found its scene new
     std::shared_ptr<ImagePrefetch> prefetch_;
 
     // The kept frame (RenderOptions::Redraw::Changed).
