@@ -366,7 +366,14 @@ int main(int argc, char** argv) {
     go.settings_path = !o.settings.empty() ? o.settings : tool ? std::string() : sc::Settings::default_path();
     if (!o.record.empty() && !record_path_ok(o.record)) return 1;
     if (o.monkey) return run_monkey(go, o);
+#ifdef __EMSCRIPTEN__
+    // The page's game outlives main: the browser's frames go on after main
+    // leaves through the runtime's unwind, which runs the destructors of
+    // main's locals on the way out.
+    sc::Game& game = *new sc::Game(go);
+#else
     sc::Game game(go);
+#endif
     if (o.screen_w > 0) game.engine.set_screen_size(o.screen_w, o.screen_h);
     if (o.headless) return run_headless(game, o);
 #ifdef SC_HAVE_WINDOW

@@ -19,6 +19,9 @@
 //   node bench/web_bench.mjs BUILD/web --before OTHER/web ...
 //       another build (main's) beside it in the same rounds of the first
 //       frame (and served under /before/)
+//   node bench/web_bench.mjs BUILD/web --frames-only [--before OTHER/web] [--rounds N]
+//       only the frame work at 6x; with --before, another build (main's)
+//       beside it, scene by scene in the same rounds, medians of N rounds
 //
 // The server is its own (gzip when the browser asks for it, as most static
 // servers do; no Cache-Control, as python's http.server). playwright-core
@@ -48,6 +51,7 @@ if (!web || !existsSync(join(web, 'sitecrew.html'))) {
 const rounds = Number(opt('--rounds', 5));
 const seconds = Number(opt('--seconds', 5));
 const skipFrames = args.includes('--skip-frames');
+const framesOnly = args.includes('--frames-only');
 const before = opt('--before', null) && resolve(opt('--before', null));
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -147,7 +151,7 @@ const timeline = () => {
 // With --before, the other build's page beside this one's in every round
 // (which of the two goes first alternates).
 const pages = before ? [['before', 'before/'], ['this build', '']] : [['game', '']];
-for (const throttle of [1, 4]) {
+for (const throttle of framesOnly ? [] : [1, 4]) {
   const bare = [], bareContext = [];
   const got = new Map(pages.map(([name]) => [name, { first: [], steps: [], longest: [] }]));
   for (let r = 0; r < rounds; r++) {
@@ -180,7 +184,7 @@ for (const throttle of [1, 4]) {
 }
 
 // --- The bytes of a first visit ---
-{
+if (!framesOnly) {
   sent = new Map();
   const o = await open(base + 'sitecrew.html', 1, () => window.sitecrew && window.sitecrew.firstFrame !== null);
   await o.page.waitForFunction(() => window.sitecrew.offline === true, null, { timeout: 120000 }).catch(() => {});
@@ -208,19 +212,43 @@ if (!skipFrames) {
     .sort((a, b) => (a.match(/\d+/) ? Number(a.match(/\d+/)[0]) : -1) - (b.match(/\d+/) ? Number(b.match(/\d+/)[0]) : -1));
   const scenes = opt('--scenes', null)?.split(',') || all;
   const bound = 12;
-  console.log(`Frame work with the CPU slowed 6x: the scene's first frame (its images load), then the ${seconds} s after it:`);
-  let worst = null;
-  for (const scene of scenes) {
-    const o = await open(base + 'sitecrew.html?scene=' + scene, 6, () => window.sitecrew && window.sitecrew.firstFrame !== null);
+  // One scene of one build: its first frame, then the frames after it.
+  const measure = async (prefix, scene) => {
+    const o = await open(base + prefix + 'sitecrew.html?scene=' + scene, 6, () => window.sitecrew && window.sitecrew.firstFrame !== null);
     const first = await o.page.evaluate(() => window.sitecrew.frameStats(true));
     await o.page.waitForTimeout(seconds * 1000);
     const s = await o.page.evaluate(() => window.sitecrew.frameStats(false));
     await o.context.close();
-    const over = s.work_max_ms > bound ? `  over ${bound} ms` : '';
-    console.log(`  ${scene.padEnd(10)} first ${first.work_max_ms.toFixed(1).padStart(6)} ms  then ${String(s.frames).padStart(4)} frames: work mean ${s.work_mean_ms.toFixed(2).padStart(6)} ms  worst ${s.work_max_ms.toFixed(2).padStart(6)} ms  interval mean ${s.interval_mean_ms.toFixed(1)} ms${over}`);
-    if (!worst || s.work_max_ms > worst.work_max_ms) worst = { scene, ...s };
+    return { first: first.work_max_ms, ...s };
+  };
+  console.log(`Frame work with the CPU slowed 6x: the scene's first frame (its images load), then the ${seconds} s after it:`);
+  if (!before) {
+    let worst = null;
+    for (const scene of scenes) {
+      const s = await measure('', scene);
+      const over = s.work_max_ms > bound ? `  over ${bound} ms` : '';
+      console.log(`  ${scene.padEnd(10)} first ${s.first.toFixed(1).padStart(6)} ms  then ${String(s.frames).padStart(4)} frames: work mean ${s.work_mean_ms.toFixed(2).padStart(6)} ms  worst ${s.work_max_ms.toFixed(2).padStart(6)} ms  interval mean ${s.interval_mean_ms.toFixed(1)} ms${over}`);
+      if (!worst || s.work_max_ms > worst.work_max_ms) worst = { scene, ...s };
+    }
+    if (worst) console.log(`  worst frame after the first: ${worst.work_max_ms.toFixed(2)} ms in ${worst.scene}`);
+  } else {
+    // Both builds, scene by scene, in the same rounds (which goes first alternates).
+    const got = new Map(scenes.map((s) => [s, { before: [], after: [] }]));
+    for (let r = 0; r < rounds; r++)
+      for (const scene of scenes)
+        for (const which of r % 2 ? ['after', 'before'] : ['before', 'after'])
+          got.get(scene)[which].push(await measure(which === 'before' ? 'before/' : '', scene));
+    const f = (x) => x.toFixed(2).padStart(6);
+    const line = (xs) => `first ${median(xs.map((x) => x.first)).toFixed(0).padStart(4)} ms, mean ${f(median(xs.map((x) => x.work_mean_ms)))}, ` +
+      `worst ${f(median(xs.map((x) => x.work_max_ms)))} (${f(Math.max(...xs.map((x) => x.work_max_ms)))} at most), ` +
+      `interval ${median(xs.map((x) => x.interval_mean_ms)).toFixed(1)}`;
+    console.log(`  medians of ${rounds} rounds (ms): before = ${before}`);
+    for (const scene of scenes) {
+      const g = got.get(scene);
+      console.log(`  ${scene.padEnd(10)} before: ${line(g.before)}`);
+      console.log(`  ${''.padEnd(10)} after:  ${line(g.after)}`);
+    }
   }
-  if (worst) console.log(`  worst frame after the first: ${worst.work_max_ms.toFixed(2)} ms in ${worst.scene}`);
 }
 
 await browser.close();

@@ -60,7 +60,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 3;   // a longer stall counts as this much game time
 constexpr double kMaxPixelRatio = 2;        // sharper than this costs fill rate and shows no more
 constexpr double kTestClockDrawMs = 500;    // under the test clock, the page shows the game this often
-constexpr double kFrameLoadMs = 4;          // a new scene's images load for about this long a frame
+constexpr double kFrameLoadMs = 4;          // a scene's images load until this far into a frame
 constexpr double kStartSliceMs = 25;        // the start loads images for about this long a task
 constexpr int kGpuPollMs = 2;               // the start looks this often whether the GPU side has caught up
 constexpr double kGpuWaitMaxMs = 1000;      // and goes on after this long even if it has not
@@ -92,6 +92,28 @@ EM_JS(void, sc_canvas_origin, (double* x, double* y), {
     var r = c ? c.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[x >> 3] = r.left;
     HEAPF64[y >> 3] = r.top;
+});
+
+// Whether the canvas may have changed size or place since the last call
+// (1 the first time): a resize observer on it, the window's resizes and
+// pixel ratio, so that a frame reads the page's layout only when it changed.
+EM_JS(int, sc_view_changed, (), {
+    if (!Module["scView"]) {
+        var view = Module["scView"] = { changed: 1 };
+        var mark = function () { view.changed = 1; };
+        window.addEventListener("resize", mark);
+        if (typeof ResizeObserver !== "undefined" && Module["canvas"]) new ResizeObserver(mark).observe(Module["canvas"]);
+        // A new pixel ratio (the page moved to another screen) resizes nothing.
+        var ratio = function () {
+            if (!window.matchMedia) return;
+            window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)")
+                .addEventListener("change", function () { mark(); ratio(); }, { once: true });
+        };
+        ratio();
+    }
+    var c = Module["scView"].changed;
+    Module["scView"].changed = 0;
+    return c;
 });
 
 void console_warn(const std::string& w) { emscripten_console_warn(("sitecrew: " + w).c_str()); }
@@ -129,6 +151,9 @@ public:
         emscripten_get_canvas_element_size(kCanvas, &buffer_w_, &buffer_h_);
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
+        // In real time the scene's images not shown yet load on the frame's
+        // own budget (run); under the test clock, one a frame drawn.
+        render_options_.load_pending = test_clock_;
         if (auto* links = recording_opener(engine.ads().links)) {
             links->forward = [this](const std::string& link) {
                 std::string url = store_web_url(link);
@@ -219,7 +244,7 @@ private:
         if (quit_) return;
         double start = emscripten_get_now();
 
-        update_view();
+        if (sc_view_changed()) update_view();
         Input& in = engine_.input();
         if (!renderer_) {
             // The context is lost: nothing can be drawn and no game time passes.
@@ -251,7 +276,11 @@ private:
             preload_next_ = 0;
             preload_slice(start);
         }
-        if (draw_it && preload_next_ >= preload_.size()) draw();
+        if (draw_it && preload_next_ >= preload_.size()) {
+            draw();
+            // The scene's images not shown yet, while the frame has time.
+            renderer_->load_pending([&] { return emscripten_get_now() - start < kFrameLoadMs; });
+        }
         if (engine_.quit_requested()) {
             quit_ = true;
             if (audio_) audio_->stop_all();

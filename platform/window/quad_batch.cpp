@@ -449,6 +449,7 @@ void QuadBatch::set_state() {
     // Each program is given this frame's uniforms when a run first uses it.
     for (Program& p : programs_) p.current_uniforms = false;
     bound_program_ = 0;
+    bound_texture_ = 0;   // textures may have been bound since (loads)
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -483,7 +484,11 @@ bool QuadBatch::bind_run(const Run& r, bool& blending) {
         else glDisable(GL_BLEND);
     }
     if (!use_program(one_program_ ? uint8_t(kBoth) : r.kinds)) return false;
-    glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : white_);
+    const GLuint texture = r.texture ? r.texture : white_;
+    if (texture != bound_texture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound_texture_ = texture;
+    }
     return true;
 }
 

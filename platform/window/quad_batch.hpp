@@ -192,6 +192,7 @@ private:
         GLint u_screen = -1, u_px = -1, u_tex = -1;
         bool current_uniforms = false;
     };
+    void start_program(Program& p, uint8_t kinds);
     Program programs_[3];   // by kinds - 1
     // flush_within's element buffers, in turn like the vertex streams.
     GLuint box_ibo_[kStreams] = {};
@@ -204,6 +205,7 @@ private:
     bool one_program_ = false;
     GLuint vertex_shader_ = 0;
     GLuint bound_program_ = 0;
+    GLuint bound_texture_ = 0;   // in a flush: what its runs last bound
     GLuint ibo_ = 0;
     GLuint white_ = 0;
     size_t index_capacity_ = 0;   // in quads

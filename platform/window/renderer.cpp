@@ -306,7 +306,18 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         std::copy(view, view + 4, kept_view_);
         copy_kept(target_w, target_h, GLuint(target_fb));
     }
-    if (!first_of_scene) load_one_pending();
+    if (!first_of_scene && options.load_pending) load_one_pending();
+    first_of_scene_ = first_of_scene;
+}
+
+void Renderer::load_pending(const std::function<bool()>& more) {
+    // Not in the frame that found the scene new: it loaded what it shows.
+    if (first_of_scene_) return;
+    while (more()) {
+        while (!pending_.empty() && textures_.is_loaded(pending_.back())) pending_.pop_back();
+        if (pending_.empty()) return;
+        load_one_pending();
+    }
 }
 
 float Renderer::gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h) {

@@ -68,6 +68,9 @@ struct RenderOptions {
     // Every quad drawn by the one program that draws both textures and
     // shapes: the picture the smaller programs must match exactly (tests).
     bool one_program = false;
+    // The scene's images not drawn yet load one after each frame is drawn;
+    // off, they wait for the caller's Renderer::load_pending.
+    bool load_pending = true;
 };
 
 struct RenderStats {
@@ -97,6 +100,9 @@ public:
     bool check_next_program() { return batch_.check_next_program(); }
     // Whether they are built, not waiting (KHR_parallel_shader_compile only).
     bool programs_built() const { return batch_.programs_built(); }
+    // Loads the scene's images not drawn yet, one at a time while `more`
+    // says there is time left (a frame's budget on the caller's clock).
+    void load_pending(const std::function<bool()>& more);
     const std::string& error() const { return batch_.error(); }
 
     // Draws a frame into the bound framebuffer of target_w x target_h pixels.
@@ -192,6 +198,7 @@ private:
     bool whole_sprites_ = false;
     float screen_w_ = 0, screen_h_ = 0;   // the engine's screen, in its pixels
     std::vector<std::string> pending_;    // the scene's images still to load, last first
+    bool first_of_scene_ = false;         // the last frame drawn found its scene new
     std::shared_ptr<ImagePrefetch> prefetch_;
 
     // The kept frame (RenderOptions::Redraw::Changed).

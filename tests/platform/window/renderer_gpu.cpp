@@ -226,6 +226,36 @@ TEST_F(RendererTest, AnImageWithNoFileDrawsAPlaceholderAndTexturesGoWithTheirSce
     EXPECT_EQ(capture->renderer().textures().loaded_count(), 1u);
 }
 
+// The images a scene does not show yet load after its first frame: one a
+// frame by default, or only as the caller's budget allows.
+TEST_F(RendererTest, ImagesNotShownYetLoadOnTheCallersBudget) {
+    ASSERT_TRUE(load_fixture("a", R"({"objects": [
+      {"name": "shown", "sprite": {"image": "btn_play"}},
+      {"name": "away", "position": [100, 0, 0], "sprite": {"image": "lock"}},
+      {"name": "far", "position": [-100, 0, 0], "sprite": {"image": "menu_sun"}}]})"));
+    TextureCache& textures = capture->renderer().textures();
+    capture->render_options().load_pending = false;
+    draw();
+    draw();
+    EXPECT_TRUE(textures.is_loaded("btn_play"));
+    EXPECT_EQ(textures.loaded_count(), 1u) << "nothing loads behind the caller's back";
+    capture->renderer().load_pending([] { return false; });
+    EXPECT_EQ(textures.loaded_count(), 1u);
+    int asked = 0;
+    capture->renderer().load_pending([&] { return asked++ == 0; });
+    EXPECT_EQ(textures.loaded_count(), 2u) << "one image for one yes";
+    capture->renderer().load_pending([] { return true; });
+    EXPECT_TRUE(textures.is_loaded("lock") && textures.is_loaded("menu_sun"));
+    capture->render_options().load_pending = true;
+    ASSERT_TRUE(load_fixture("b", R"({"objects": [
+      {"name": "shown", "sprite": {"image": "btn_play"}},
+      {"name": "away", "position": [100, 0, 0], "sprite": {"image": "menu_cloud1"}}]})"));
+    draw();
+    EXPECT_FALSE(textures.is_loaded("menu_cloud1")) << "the scene's first frame loads only what it shows";
+    draw();
+    EXPECT_TRUE(textures.is_loaded("menu_cloud1"));
+}
+
 TEST_F(RendererTest, AdSlotsAreQuietOutlinesOnlyWhenAsked) {
     const char* scene = R"({"objects": [
       {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"background": [0, 0, 0, 1]}}]})";
