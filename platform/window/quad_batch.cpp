@@ -123,9 +123,9 @@ GLuint compile(GLenum type, const char* const* src, GLsizei parts, std::string* 
 
 QuadBatch::QuadBatch() {
     vertex_shader_ = compile(GL_VERTEX_SHADER, &kVertexShader, 1, &error_);
-    // The program plain sprites draw with, made now so that a driver that
-    // cannot build it says so at once.
-    if (!vertex_shader_ || !use_program(kTextured)) return;
+    // The program that draws both (the very first frame's), made now so
+    // that a driver that cannot build it says so at once.
+    if (!vertex_shader_ || !use_program(kBoth)) return;
     glUseProgram(0);
     bound_program_ = 0;
 
