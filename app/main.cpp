@@ -28,7 +28,8 @@ namespace {
 const char* kUsage =
     "usage: sitecrew [--headless] [--scene NAME] [--settings FILE] [--seed N] [--script FILE|-]\n"
     "                [--data DIR] [--fps N] [--render] [--show-ad-slots] [--frames N] [--screen WxH]\n"
-    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites] [--realtime] [--no-fade]\n";
+    "                [--monkey N] [--record FILE] [--verbose] [--whole-sprites] [--whole-frames]\n"
+    "                [--realtime] [--no-fade]\n";
 
 struct Options {
     bool headless = false;
@@ -36,6 +37,7 @@ struct Options {
     bool show_ad_slots = false;
     bool fade_in = true;
     bool whole_sprites = false;   // window, for measuring: every sprite drawn whole and blended
+    bool whole_frames = false;    // window, for measuring: every frame drawn whole (no kept frame)
     bool verbose = false;  // window: the debug log on standard error
     bool realtime = false; // window script: played at the clock's pace, as a child hears it
     std::string scene = "mainmenu";
@@ -78,6 +80,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--show-ad-slots") o.show_ad_slots = true;
         else if (a == "--no-fade") o.fade_in = false;
         else if (a == "--whole-sprites") o.whole_sprites = true;
+        else if (a == "--whole-frames") o.whole_frames = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -383,6 +386,7 @@ int main(int argc, char** argv) {
     wo.show_ad_slots = o.show_ad_slots;
     wo.fade_in = o.fade_in;
     wo.whole_sprites = o.whole_sprites;
+    wo.whole_frames = o.whole_frames;
     wo.asset_dir = SC_ASSET_DIR;
     if (!o.script.empty()) return play_in_window(game, o, wo);
     if (!game.engine.load_scene_now(o.scene)) {

@@ -121,6 +121,9 @@ def main():
             # The main menu with no sound device (a driver that is not
             # there): what the sound mixer's own tables take.
             "menu_silent": ["env", "ALSOFT_DRIVERS=none", game, "--settings", settings, "--frames", frames],
+            # The main menu with every frame drawn whole: no kept frame and
+            # no still frame, what those two take.
+            "menu_whole_frames": [game, "--settings", settings, "--frames", frames, "--whole-frames"],
             # The busiest scene with every sprite drawn whole and blended, as
             # the renderer drew before it cut sprites to what shows.
             "busy_whole": [game, "--settings", settings, "--frames", frames, "--scene", a.scene, "--whole-sprites"],
@@ -168,6 +171,9 @@ def main():
               f"| {verdict(statistics.median(col('busy', 1)) / bare_rss)} |")
         print(f"| peak memory (max RSS), MiB | | main menu, no sound device: {spread(col('menu_silent', 1), '{:.1f}')} "
               f"| {statistics.median(col('menu_silent', 1)) / bare_rss:.2f}x |")
+        print(f"| peak memory (max RSS), MiB | | main menu, every frame drawn whole (`--whole-frames`): "
+              f"{spread(col('menu_whole_frames', 1), '{:.1f}')} "
+              f"| {statistics.median(col('menu_whole_frames', 1)) / bare_rss:.2f}x |")
         print(f"| peak memory (max RSS), MiB | | the floor (`bench/floor_gl.cpp`): {spread(col('floor', 1), '{:.1f}')} "
               f"| {statistics.median(col('floor', 1)) / bare_rss:.2f}x |")
         print(f"| (bare, SDL's opengles2 renderer) start ms / peak MiB "

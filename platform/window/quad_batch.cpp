@@ -138,9 +138,9 @@ QuadBatch::QuadBatch(Programs programs) {
         // check_programs(): the driver builds them while the caller goes on.
         for (uint8_t kinds = kTextured; kinds <= kBoth; ++kinds) start_program(kinds);
     } else {
-        // The program plain sprites draw with, made now so that a driver that
-        // cannot build it says so at once.
-        if (!use_program(kTextured)) return;
+        // The program that draws both (the very first frame's), made now so
+        // that a driver that cannot build it says so at once.
+        if (!use_program(kBoth)) return;
         glUseProgram(0);
         bound_program_ = 0;
     }

@@ -239,6 +239,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     // is made and the driver has readied its copy. The next is drawn whole
     // again into the kept frame.
     bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_ && drawn_);
+    const bool very_first = !drawn_;
     drawn_ = true;
     if (keep && !bind_kept(target_w, target_h)) keep = false;
     if (!keep) kept_valid_ = false;
@@ -268,7 +269,10 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
 
     batch_.begin(sw, sh, float(view_.width()) / float(sw));
-    batch_.use_one_program(options.one_program);
+    // The very first frame with the one program that does it all, the same
+    // picture: a software rasteriser compiles one program for it, not two,
+    // and the smaller ones are made on the frames after.
+    batch_.use_one_program(options.one_program || very_first);
     Projection proj = projection_of(engine);
 
     list_.build(engine);

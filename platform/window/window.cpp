@@ -108,6 +108,7 @@ public:
         render_options_.show_ad_slots = options.show_ad_slots;
         render_options_.fade_in = options.fade_in;
         render_options_.whole_sprites = options.whole_sprites;
+        if (options.whole_frames) render_options_.redraw = RenderOptions::Redraw::Whole;
         if (prefetch) renderer_.use_prefetch(std::move(prefetch));
         if (auto* links = recording_opener(engine.ads().links)) {
             links_ = links;

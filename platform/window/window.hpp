@@ -21,6 +21,7 @@ struct WindowOptions {
     bool show_ad_slots = false;   // outline where banner and full-screen ads would stand
     bool fade_in = true;          // each scene fades in (RenderOptions::fade_in)
     bool whole_sprites = false;   // for measuring: every sprite drawn whole and blended (RenderOptions)
+    bool whole_frames = false;    // for measuring: every frame drawn whole, no kept or still frame
     std::string asset_dir;        // built textures and sounds (textures/NAME.png, sound/NAME.ogg)
     // For measuring: quit after presenting this many frames (0: run until
     // closed), writing to stderr when the first was presented (steady clock)
