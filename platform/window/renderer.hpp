@@ -56,10 +56,11 @@ struct RenderOptions {
     // Every sprite drawn whole and blended: the picture that drawing only
     // the parts that show, the solid ones unblended, must match (tests).
     bool whole_sprites = false;
-    // Which part of the frame is drawn again. Changed: the frame is kept in
-    // a framebuffer of the renderer's own, only the box around what differs
-    // from the last frame is drawn again, and the whole is copied to the
-    // target; Whole: everything, every frame. Auto: Changed on a software
+    // Which part of the frame is drawn again. Changed: only the boxes around
+    // what differs from the last frame, straight into a target whose age is
+    // known (target_age), else into a frame kept in a framebuffer of the
+    // renderer's own, which is then copied to the target whole; Whole:
+    // everything, every frame. Auto: Changed on a software
     // rasteriser (where every shaded pixel costs the CPU), Whole on a GPU
     // (where the copy would cost more than it saves).
     enum class Redraw { Auto, Whole, Changed } redraw = Redraw::Auto;
