@@ -21,6 +21,8 @@ constexpr int kCell = 8;
 // Frames in a row that a later split must have done for before the still
 // frame is drawn again with it.
 constexpr int kSplitPatience = 10;
+// The longest a frame waits for the one before it to be drawn, in nanoseconds.
+constexpr GLuint64 kFrameWait = 100'000'000;
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -50,6 +52,7 @@ Renderer::Renderer(std::string asset_dir, Warn warn)
 }
 
 Renderer::~Renderer() {
+    if (last_drawn_) glDeleteSync(last_drawn_);
     drop_kept();
     drop_still();
 }
@@ -279,6 +282,14 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     const bool direct = keep && options.target_age > 0;
     drawn_ = true;
     if (direct) drop_kept();
+    // Straight into the target, nothing else makes a frame wait for the last
+    // to be drawn (the kept frame's copy did), and a driver would queue
+    // frame after frame, each with all its commands: at most one stays in flight.
+    if (last_drawn_) {
+        if (direct) glClientWaitSync(last_drawn_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWait);
+        glDeleteSync(last_drawn_);
+        last_drawn_ = nullptr;
+    }
     if (keep && !direct && !bind_kept(target_w, target_h)) keep = false;
     dest_fb_ = keep && !direct ? kept_fb_ : GLuint(target_fb);
 
@@ -368,6 +379,7 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         kept_target_[1] = target_h;
     }
     if (keep && !direct) copy_kept(target_w, target_h, GLuint(target_fb));
+    if (changes && !(keep && !direct)) last_drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (!first_of_scene) load_one_pending();
 }
 

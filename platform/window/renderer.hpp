@@ -214,6 +214,7 @@ private:
     bool software_ = false;               // GL_RENDERER names a software rasteriser
     bool drawn_ = false;                  // a frame has been drawn
     unsigned dest_fb_ = 0;                // where this frame's changes are drawn: the kept frame or the target
+    __GLsync* last_drawn_ = nullptr;      // signalled once the last frame drawn straight into the target is
     // What changed on the picture in each of the last frames, newest last, in
     // the view's pixels (a target some frames old is drawn again over all of
     // it); none when nothing did.
