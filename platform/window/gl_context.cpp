@@ -1,16 +1,22 @@
 #include "platform/window/gl_context.hpp"
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
 #include <link.h>
 #endif
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+
+#include "platform/window/renderer.hpp"
 
 namespace sc {
 
@@ -69,7 +75,151 @@ void keep_loaded_libraries() {
 void keep_loaded_libraries() {}
 #endif
 
+// A loaded library's symbol, or nullptr when the library is not loaded.
+template <class F>
+F loaded_symbol(const char* library, const char* name) {
+    void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return nullptr;
+    void* f = dlsym(lib, name);
+    dlclose(lib);   // still loaded: SDL holds it
+    return reinterpret_cast<F>(f);
+}
+
+bool has_extension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+// GLX's names, as glx.h and its extensions give them.
+constexpr int kGlxScreen = 0x800C, kGlxFbconfigId = 0x8013, kGlxSwapMethod = 0x8060, kGlxSwapCopy = 0x8062;
+constexpr int kGlxBackBufferAge = 0x20F4;
+constexpr int kEglBufferAge = 0x313D;
+
 }  // namespace
+
+void GlContext::find_buffer_keeping() {
+    keeps_ = Keeps::Unknown;
+    // EGL (SDL's off-screen driver, Wayland, X11 without GLX's ES contexts).
+    using EglCurrent = void* (*)();
+    using EglSurfaceOf = void* (*)(EGLint);
+    using EglQueryString = const char* (*)(void*, EGLint);
+    using EglChooseConfig = EGLBoolean (*)(void*, const EGLint*, void**, EGLint, EGLint*);
+    using EglConfigAttrib = EGLBoolean (*)(void*, void*, EGLint, EGLint*);
+    constexpr const char* kEgl = "libEGL.so.1";
+    auto egl_context = loaded_symbol<EglCurrent>(kEgl, "eglGetCurrentContext");
+    auto egl_display = loaded_symbol<EglCurrent>(kEgl, "eglGetCurrentDisplay");
+    auto egl_surface = loaded_symbol<EglSurfaceOf>(kEgl, "eglGetCurrentSurface");
+    auto egl_string = loaded_symbol<EglQueryString>(kEgl, "eglQueryString");
+    auto egl_choose = loaded_symbol<EglChooseConfig>(kEgl, "eglChooseConfig");
+    auto egl_attrib = loaded_symbol<EglConfigAttrib>(kEgl, "eglGetConfigAttrib");
+    egl_query_surface_ = loaded_symbol<decltype(egl_query_surface_)>(kEgl, "eglQuerySurface");
+    if (egl_context && egl_display && egl_surface && egl_string && egl_choose && egl_attrib && egl_query_surface_ &&
+        egl_context()) {
+        display_ = egl_display();
+        surface_ = egl_surface(EGL_DRAW);
+        if (has_extension(egl_string(display_, EGL_EXTENSIONS), "EGL_EXT_buffer_age")) {
+            keeps_ = Keeps::ByAge;
+            return;
+        }
+        EGLint id = 0, n = 0, types = 0, behaviour = 0;
+        void* config = nullptr;
+        if (egl_query_surface_(display_, surface_, EGL_CONFIG_ID, &id)) {
+            const EGLint match[] = {EGL_CONFIG_ID, id, EGL_NONE};
+            if (egl_choose(display_, match, &config, 1, &n) && n == 1 &&
+                egl_attrib(display_, config, EGL_SURFACE_TYPE, &types) &&
+                (types & (EGL_WINDOW_BIT | EGL_PIXMAP_BIT)) == 0) {
+                keeps_ = Keeps::Always;   // a pbuffer: its swap does nothing
+                return;
+            }
+        }
+        if (egl_query_surface_(display_, surface_, EGL_SWAP_BEHAVIOR, &behaviour) &&
+            behaviour == EGL_BUFFER_PRESERVED)
+            keeps_ = Keeps::Always;
+        return;
+    }
+    egl_query_surface_ = nullptr;
+    // GLX (SDL's X11 driver, where the driver makes ES contexts through it).
+    using GlxCurrent = void* (*)();
+    using GlxDrawable = unsigned long (*)();
+    using GlxQueryContext = int (*)(void*, void*, int, int*);
+    using GlxExtensions = const char* (*)(void*, int);
+    using GlxChoose = void** (*)(void*, int, const int*, int*);
+    using GlxConfigAttrib = int (*)(void*, void*, int, int*);
+    using XFree = int (*)(void*);
+    const char* glx = "libGLX.so.0";
+    if (!loaded_symbol<GlxCurrent>(glx, "glXGetCurrentContext")) glx = "libGL.so.1";
+    auto glx_context = loaded_symbol<GlxCurrent>(glx, "glXGetCurrentContext");
+    auto glx_display = loaded_symbol<GlxCurrent>(glx, "glXGetCurrentDisplay");
+    auto glx_drawable = loaded_symbol<GlxDrawable>(glx, "glXGetCurrentDrawable");
+    auto glx_query_context = loaded_symbol<GlxQueryContext>(glx, "glXQueryContext");
+    auto glx_extensions = loaded_symbol<GlxExtensions>(glx, "glXQueryExtensionsString");
+    auto glx_choose = loaded_symbol<GlxChoose>(glx, "glXChooseFBConfig");
+    auto glx_attrib = loaded_symbol<GlxConfigAttrib>(glx, "glXGetFBConfigAttrib");
+    auto x_free = loaded_symbol<XFree>("libX11.so.6", "XFree");
+    glx_query_drawable_ = loaded_symbol<decltype(glx_query_drawable_)>(glx, "glXQueryDrawable");
+    // An extension's call comes from the driver, through glXGetProcAddressARB.
+    using GlxProc = void* (*)(const unsigned char*);
+    if (auto proc = loaded_symbol<GlxProc>(glx, "glXGetProcAddressARB"))
+        glx_copy_sub_buffer_ = reinterpret_cast<decltype(glx_copy_sub_buffer_)>(
+            proc(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+    void* context = glx_context ? glx_context() : nullptr;
+    if (!context || !glx_display || !glx_drawable || !glx_query_context || !glx_extensions) {
+        glx_query_drawable_ = nullptr;
+        glx_copy_sub_buffer_ = nullptr;
+        return;
+    }
+    display_ = glx_display();
+    drawable_ = glx_drawable();
+    int screen = 0;
+    glx_query_context(display_, context, kGlxScreen, &screen);
+    const char* extensions = glx_extensions(display_, screen);
+    if (glx_query_drawable_ && has_extension(extensions, "GLX_EXT_buffer_age")) {
+        keeps_ = Keeps::ByAge;
+        return;
+    }
+    int id = 0, n = 0, method = 0;
+    if (has_extension(extensions, "GLX_OML_swap_method") && glx_choose && glx_attrib && x_free &&
+        glx_query_context(display_, context, kGlxFbconfigId, &id) == 0) {
+        const int match[] = {kGlxFbconfigId, id, 0};
+        if (void** configs = glx_choose(display_, screen, match, &n)) {
+            if (n > 0 && glx_attrib(display_, configs[0], kGlxSwapMethod, &method) == 0 && method == kGlxSwapCopy)
+                keeps_ = Keeps::Always;
+            x_free(configs);
+        }
+        if (keeps_ == Keeps::Always) return;
+    }
+    // A software rasteriser presents by copying the back buffer in any case;
+    // copying it ourselves keeps it as drawn by definition. On a GPU a swap
+    // stays the way to present.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (glx_copy_sub_buffer_ && has_extension(extensions, "GLX_MESA_copy_sub_buffer") &&
+        software_rasteriser(renderer ? renderer : ""))
+        keeps_ = Keeps::ByCopy;
+}
+
+int GlContext::back_buffer_age() {
+    if (!presented_) return 0;
+    switch (keeps_) {
+    case Keeps::Always:
+    case Keeps::ByCopy: return 1;
+    case Keeps::ByAge:
+        if (egl_query_surface_) {
+            EGLint age = 0;
+            return egl_query_surface_(display_, surface_, kEglBufferAge, &age) ? std::max(age, 0) : 0;
+        }
+        if (glx_query_drawable_) {
+            unsigned age = 0;
+            glx_query_drawable_(display_, drawable_, kGlxBackBufferAge, &age);
+            return int(std::min(age, 64u));
+        }
+        return 0;
+    case Keeps::Unknown: break;
+    }
+    return 0;
+}
 
 std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");   // kept; the input mapper drops them by id
@@ -117,6 +267,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::str
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     keep_loaded_libraries();
+    c->find_buffer_keeping();
     return c;
 }
 
@@ -132,7 +283,16 @@ void GlContext::make_current() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
-void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::swap() {
+    if (keeps_ == Keeps::ByCopy) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        glx_copy_sub_buffer_(display_, drawable_, 0, 0, w, h);
+    } else {
+        SDL_GL_SwapWindow(window_);
+    }
+    presented_ = true;
+}
 
 void GlContext::drawable_size(int* w, int* h) const { SDL_GL_GetDrawableSize(window_, w, h); }
 

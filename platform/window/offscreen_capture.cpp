@@ -46,13 +46,7 @@ std::unique_ptr<OffscreenCapture> OffscreenCapture::create(const WindowOptions& 
     c->base_height_ = options.height;
     c->render_options_.show_ad_slots = options.show_ad_slots;
     c->render_options_.fade_in = options.fade_in;
-    glGenFramebuffers(1, &c->fbo_);
-    glGenRenderbuffers(1, &c->color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, c->color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, c->width_, c->height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, c->fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->color_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!c->make_buffers(1)) {
         if (error) *error = "cannot make an off-screen framebuffer";
         return nullptr;
     }
@@ -68,13 +62,42 @@ OffscreenCapture::~OffscreenCapture() {
     if (!context_) return;
     context_->make_current();
     renderer_.reset();
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    drop_buffers();
+}
+
+bool OffscreenCapture::make_buffers(size_t count) {
+    drop_buffers();
+    buffers_.resize(std::max<size_t>(count, 1));
+    for (Buffer& b : buffers_) {
+        glGenFramebuffers(1, &b.fbo);
+        glGenRenderbuffers(1, &b.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    }
+    current_ = 0;
+    return true;
+}
+
+void OffscreenCapture::drop_buffers() {
+    for (Buffer& b : buffers_) {
+        if (b.color) glDeleteRenderbuffers(1, &b.color);
+        if (b.fbo) glDeleteFramebuffers(1, &b.fbo);
+    }
+    buffers_.clear();
+    drawn_ = false;
+}
+
+void OffscreenCapture::use_buffers(int count, bool tell_age) {
+    context_->make_current();
+    tell_age_ = tell_age;
+    if (!make_buffers(size_t(std::max(count, 1)))) error_ = "cannot make an off-screen framebuffer";
 }
 
 void OffscreenCapture::draw(Engine& engine) {
     context_->make_current();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     // The picture takes the engine's screen shape at the asked height; a
     // shape too wide for that is refused rather than drawn.
     double wide = std::max(1.0, std::round(double(base_height_) * engine.screen_width() / engine.screen_height()));
@@ -90,9 +113,23 @@ void OffscreenCapture::draw(Engine& engine) {
     if (w != width_ || base_height_ != height_) {
         width_ = w;
         height_ = base_height_;
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        for (Buffer& b : buffers_) {
+            glBindRenderbuffer(GL_RENDERBUFFER, b.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+            b.drawn = 0;   // what it held is gone
+        }
     }
+    if (buffers_.empty()) {
+        error_ = "cannot make an off-screen framebuffer";
+        drawn_ = false;
+        return;
+    }
+    current_ = (current_ + 1) % buffers_.size();
+    Buffer& b = buffers_[current_];
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    ++frame_;
+    render_options_.target_age = tell_age_ && b.drawn ? int(frame_ - b.drawn) : 0;
+    b.drawn = frame_;
     renderer_->draw(engine, width_, height_, render_options_);
     // Nothing presents this frame: without a flush a software driver keeps
     // queueing every frame's commands and their data, frame after frame.
@@ -101,9 +138,9 @@ void OffscreenCapture::draw(Engine& engine) {
 }
 
 Image OffscreenCapture::image() {
-    if (!drawn_) return {};
+    if (!drawn_ || buffers_.empty()) return {};
     context_->make_current();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, buffers_[current_].fbo);
     return renderer_->read_view();
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/gl_context.hpp"
 #include "platform/window/image.hpp"
@@ -28,6 +29,13 @@ public:
     // The last drawn frame, read back.
     Image image();
 
+    // The framebuffers frames are drawn into, in turn, as a window's chain
+    // of back buffers: each frame goes into the next, and the renderer is
+    // told how many frames ago that one was drawn (nothing until it has
+    // been), or, with `tell_age` false, never told. One, told, by default:
+    // a framebuffer keeps what was drawn into it.
+    void use_buffers(int count, bool tell_age);
+
     Renderer& renderer() { return *renderer_; }
     RenderOptions& render_options() { return render_options_; }
     int width() const { return width_; }
@@ -38,7 +46,16 @@ private:
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<Renderer> renderer_;
     RenderOptions render_options_;
-    unsigned fbo_ = 0, color_ = 0;
+    struct Buffer {
+        unsigned fbo = 0, color = 0;
+        long drawn = 0;   // the frame last drawn into it, from 1; 0 none
+    };
+    std::vector<Buffer> buffers_;
+    size_t current_ = 0;
+    long frame_ = 0;
+    bool tell_age_ = true;
+    bool make_buffers(size_t count);
+    void drop_buffers();
     int width_ = 0, height_ = 0;
     int base_height_ = 0;   // pictures are this high, as wide as the engine's screen shape asks
     bool drawn_ = false;

@@ -17,12 +17,14 @@ layout(location = 2) in vec4 a_local;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in vec4 a_style;
 uniform vec2 u_screen;
+uniform sampler2D u_tex;
 out vec2 v_uv;
 out vec4 v_local;
 out vec4 v_color;
 out float v_corner;
 out float v_soft;
 flat out int v_mode;
+flat out vec4 v_uv_range;
 void main() {
     v_uv = a_uv;
     v_local = a_local;
@@ -30,6 +32,18 @@ void main() {
     v_mode = int(a_style.x + 0.5);
     v_corner = a_style.y / 255.0;
     v_soft = a_style.z / 4.0;
+    // The texture coordinates a textured quad may sample, low corner then
+    // high: half a texel in from the edges along the axes it keeps inside
+    // its image (every edge of a plain sprite, the axes of a repeating one
+    // that show a single tile), so that filtering never blends in the far
+    // side; unbounded along the others. Worked out once a quad, here, rather
+    // than for every pixel.
+    vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
+    int keep = v_mode == 0 ? 3 : (v_mode == 1 ? int(v_corner * 255.0 + 0.5) : 0);
+    const float kFar = 1.0e30;
+    v_uv_range = vec4(-kFar, -kFar, kFar, kFar);
+    if ((keep & 1) != 0) v_uv_range.xz = vec2(texel.x, 1.0 - texel.x);
+    if ((keep & 2) != 0) v_uv_range.yw = vec2(texel.y, 1.0 - texel.y);
     gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -48,6 +62,7 @@ in vec4 v_color;
 in float v_corner;
 in float v_soft;
 flat in int v_mode;
+flat in vec4 v_uv_range;
 out vec4 o_color;
 float rounded_box(vec2 p, vec2 half_size, float r) {
     vec2 q = abs(p) - half_size + r;
@@ -67,17 +82,10 @@ vec4 shape_color(vec4 c) {
     return c * cover;
 }
 // One texture read for every textured mode: a software rasteriser
-// generates the sampling code once per read in the shader.
-// Clamped half a texel in from the edges, so that filtering never
-// blends in the far side of the image: every edge of a plain sprite, and
-// the axes of a repeating one that show a single tile (a strip's height).
+// generates the sampling code once per read in the shader. Kept to the
+// range the vertex shader gave (clamping to an unbounded side changes nothing).
 vec4 textured_color(vec4 c) {
-    vec2 uv = v_uv;
-    vec2 texel = 0.5 / vec2(textureSize(u_tex, 0));
-    int keep = v_mode == 0 ? 3 : (v_mode == 1 ? int(v_corner * 255.0 + 0.5) : 0);
-    if ((keep & 1) != 0) uv.x = clamp(uv.x, texel.x, 1.0 - texel.x);
-    if ((keep & 2) != 0) uv.y = clamp(uv.y, texel.y, 1.0 - texel.y);
-    vec4 t = texture(u_tex, uv);
+    vec4 t = texture(u_tex, clamp(v_uv, v_uv_range.xy, v_uv_range.zw));
     return (v_mode == 2 ? vec4(t.r) : t) * c;
 }
 )";

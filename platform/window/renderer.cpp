@@ -21,6 +21,8 @@ constexpr int kCell = 8;
 // Frames in a row that a later split must have done for before the still
 // frame is drawn again with it.
 constexpr int kSplitPatience = 10;
+// The longest a frame waits for the one before it to be drawn, in nanoseconds.
+constexpr GLuint64 kFrameWait = 100'000'000;
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -38,15 +40,22 @@ Slot banner_slot(int sw, int sh, BannerPlace place) {
 
 }  // namespace
 
+bool software_rasteriser(const std::string& r) {
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("SwiftShader") != std::string::npos;
+}
+
 Renderer::Renderer(std::string asset_dir, Warn warn, QuadBatch::Programs programs)
     : warn_(std::move(warn)), batch_(programs), textures_(std::move(asset_dir), loader_, warn_) {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string r = name ? name : "";
-    software_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-                r.find("SwiftShader") != std::string::npos;
+    software_ = software_rasteriser(name ? name : "");
 }
 
-Renderer::~Renderer() { drop_kept(); }
+Renderer::~Renderer() {
+    if (last_drawn_) glDeleteSync(last_drawn_);
+    drop_kept();
+    drop_still();
+}
 
 namespace {
 
@@ -90,9 +99,14 @@ void Renderer::copy_kept(int w, int h, unsigned target_fb) {
 }
 
 bool Renderer::bind_still() {
-    if (!still_fb_ && !make_frame(still_fb_, still_tex_, kept_w_, kept_h_)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
-        return false;
+    if (still_fb_ && (still_w_ != kept_target_[0] || still_h_ != kept_target_[1])) drop_still();
+    if (!still_fb_) {
+        if (!make_frame(still_fb_, still_tex_, kept_target_[0], kept_target_[1])) {
+            glBindFramebuffer(GL_FRAMEBUFFER, dest_fb_);
+            return false;
+        }
+        still_w_ = kept_target_[0];
+        still_h_ = kept_target_[1];
     }
     glBindFramebuffer(GL_FRAMEBUFFER, still_fb_);
     return true;
@@ -101,13 +115,35 @@ bool Renderer::bind_still() {
 void Renderer::drop_kept() {
     if (kept_tex_) glDeleteTextures(1, &kept_tex_);
     if (kept_fb_) glDeleteFramebuffers(1, &kept_fb_);
-    if (still_tex_) glDeleteTextures(1, &still_tex_);
-    if (still_fb_) glDeleteFramebuffers(1, &still_fb_);
-    still_tex_ = still_fb_ = 0;
-    still_valid_ = false;
     kept_tex_ = kept_fb_ = 0;
     kept_w_ = kept_h_ = 0;
     kept_valid_ = false;
+}
+
+void Renderer::drop_still() {
+    if (still_tex_) glDeleteTextures(1, &still_tex_);
+    if (still_fb_) glDeleteFramebuffers(1, &still_fb_);
+    still_tex_ = still_fb_ = 0;
+    still_w_ = still_h_ = 0;
+    still_valid_ = false;
+}
+
+void Renderer::record_damage(bool whole) {
+    Damage d;
+    d.whole = whole;
+    if (!whole) d.boxes = own_;
+    damage_.push_back(std::move(d));
+    while (damage_.size() > kMaxAge) damage_.pop_front();
+}
+
+bool Renderer::damage_since(size_t frames, std::vector<DirtyBoxes::Box>& out) const {
+    out.clear();
+    if (frames > damage_.size()) return false;
+    for (size_t i = damage_.size() - frames; i < damage_.size(); ++i) {
+        if (damage_[i].whole) return false;
+        out.insert(out.end(), damage_[i].boxes.begin(), damage_[i].boxes.end());
+    }
+    return true;
 }
 
 float Renderer::Projection::pixels_per_unit() const { return length(ey); }
@@ -236,13 +272,27 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     using Redraw = RenderOptions::Redraw;
     // The very first frame is drawn whole in any case: it goes straight to
     // the target, so that the window shows something before the kept frame
-    // is made and the driver has readied its copy. The next is drawn whole
-    // again into the kept frame.
-    bool keep = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_ && drawn_);
+    // is made and the driver has readied its copy. After it, a target that
+    // keeps what was drawn into it (its age known) has only what changed
+    // since drawn into it again; any other has the frame kept in a
+    // framebuffer of the renderer's own, drawn again where it changed and
+    // copied out whole (the first such frame drawn whole into it).
+    const bool changes = options.redraw == Redraw::Changed || (options.redraw == Redraw::Auto && software_);
+    bool keep = changes && drawn_;
+    const bool direct = keep && options.target_age > 0;
     const bool very_first = !drawn_;
     drawn_ = true;
-    if (keep && !bind_kept(target_w, target_h)) keep = false;
-    if (!keep) kept_valid_ = false;
+    if (direct) drop_kept();
+    // Straight into the target, nothing else makes a frame wait for the last
+    // to be drawn (the kept frame's copy did), and a driver would queue
+    // frame after frame, each with all its commands: at most one stays in flight.
+    if (last_drawn_) {
+        if (direct) glClientWaitSync(last_drawn_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWait);
+        glDeleteSync(last_drawn_);
+        last_drawn_ = nullptr;
+    }
+    if (keep && !direct && !bind_kept(target_w, target_h)) keep = false;
+    dest_fb_ = keep && !direct ? kept_fb_ : GLuint(target_fb);
 
     Color bg{0, 0, 0, 1};
     if (GameObject* cam = engine.main_camera())
@@ -251,9 +301,17 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
     // Anything drawn outside the quads (the bars, the background colour) or
     // any texture that may now stand for another image (after a release):
     // all of it again. A texture newly loaded changes the quads that show
-    // it, and only those.
-    const bool whole = !kept_valid_ || textures_.releases() != kept_textures_ || !(bg == kept_bg_) ||
-                       !std::equal(view, view + 4, kept_view_);
+    // it, and only those. A target some frames old is drawn again wherever
+    // the frames since changed it.
+    const bool picture_whole = !quads_valid_ || textures_.releases() != kept_textures_ || !(bg == kept_bg_) ||
+                               !std::equal(view, view + 4, kept_view_) || target_w != kept_target_[0] ||
+                               target_h != kept_target_[1];
+    bool whole = !keep || picture_whole;
+    if (direct) whole = whole || !damage_since(size_t(options.target_age - 1), older_);
+    else whole = whole || !kept_valid_;
+    if (!direct) older_.clear();
+    kept_valid_ = false;
+    quads_valid_ = false;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target_w, target_h);
     if (whole) {
@@ -261,9 +319,9 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (view_.width() <= 0 || view_.height() <= 0 || !ok()) {
-        kept_valid_ = false;
         stats_.redrawn = 1;
-        if (keep) copy_kept(target_w, target_h, GLuint(target_fb));
+        record_damage(true);
+        if (keep && !direct) copy_kept(target_w, target_h, GLuint(target_fb));
         return;
     }
     glViewport(view_.x(), view_.gl_y(), view_.width(), view_.height());
@@ -297,19 +355,35 @@ void Renderer::draw(Engine& engine, int target_w, int target_h, const RenderOpti
         batch_.flush();
         stats_.redrawn = float(view_.width()) * float(view_.height()) / (float(target_w) * float(target_h));
         still_valid_ = false;
+        // What changed on the picture all the same, for a target that shows
+        // the frame before this one next time.
+        own_.clear();
+        if (changes && !picture_whole) {
+            batch_.changed_quads(changed_);
+            if (!changed_.empty()) {
+                gather_boxes(0, UINT32_MAX, target_w, target_h);
+                own_ = boxes_;
+            }
+        }
+        record_damage(!changes || picture_whole);
     } else {
         redraw_changed(target_w, target_h);
+        record_damage(false);
     }
     glDisable(GL_SCISSOR_TEST);
     stats_.draw_calls = batch_.draw_calls();
-    if (keep) {
+    if (changes) {
         batch_.keep_for_next();
-        kept_valid_ = true;
+        quads_valid_ = true;
+        kept_valid_ = keep && !direct;
         kept_textures_ = textures_.releases();
         kept_bg_ = bg;
         std::copy(view, view + 4, kept_view_);
-        copy_kept(target_w, target_h, GLuint(target_fb));
+        kept_target_[0] = target_w;
+        kept_target_[1] = target_h;
     }
+    if (keep && !direct) copy_kept(target_w, target_h, GLuint(target_fb));
+    if (changes && !(keep && !direct)) last_drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (!first_of_scene && options.load_pending) load_one_pending();
     first_of_scene_ = first_of_scene;
 }
@@ -324,7 +398,8 @@ void Renderer::load_pending(const std::function<bool()>& more) {
     }
 }
 
-float Renderer::gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h) {
+float Renderer::gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h,
+                             const std::vector<DirtyBoxes::Box>* also) {
     const float kx = float(view_.width()) / screen_w_, ky = float(view_.height()) / screen_h_;
     const float vw = float(view_.width()), vh = float(view_.height());
     const int vx = view_.x(), vy = view_.gl_y();
@@ -338,6 +413,8 @@ float Renderer::gather_boxes(uint32_t first, uint32_t end, int target_w, int tar
                     vx + int(std::ceil(std::clamp(q.x1 * kx, 0.0f, vw + 2))) + 1,
                     vy + int(std::ceil(std::clamp(q.y1 * ky, 0.0f, vh + 2))) + 1);
     }
+    if (also)
+        for (const DirtyBoxes::Box& b : *also) dirty_.mark(vx + b.x0, vy + b.y0, vx + b.x1, vy + b.y1);
     // The boxes cut to the view (the bars stay as they are), in the view's
     // pixels, and in the batch's a pixel wider: every quad that could reach
     // into a box reaches into that.
@@ -381,13 +458,23 @@ uint32_t Renderer::choose_split() const {
 void Renderer::redraw_changed(int target_w, int target_h) {
     // The still frame keeps the quads before its split by their place.
     batch_.changed_quads(changed_, still_valid_ ? still_split_ : 0);
-    if (changed_.empty()) return;
+    own_.clear();
+    if (changed_.empty() && older_.empty()) return;
     const int vx = view_.x(), vy = view_.gl_y();
     const float view_area = screen_w_ * screen_h_;
     auto changed_area = [&](uint32_t end) {
         float a = 0;
         for (const QuadBatch::Changed& c : changed_)
             if (c.quad < end) a += (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+        return a;
+    };
+    // The boxes drawn again in the target: what changed since the last
+    // frame (kept as this frame's own), and on a target some frames old
+    // what changed in the frames since it was drawn as well.
+    auto target_boxes = [&] {
+        float a = gather_boxes(0, UINT32_MAX, target_w, target_h);
+        own_ = boxes_;
+        if (!older_.empty()) a = gather_boxes(0, UINT32_MAX, target_w, target_h, &older_);
         return a;
     };
     // What stands still behind what moves is kept apart, in the still frame:
@@ -423,7 +510,8 @@ void Renderer::redraw_changed(int target_w, int target_h) {
     }
     if (!still_valid_) {
         // Each box cleared and drawn again with every quad that reaches into it.
-        area = gather_boxes(0, UINT32_MAX, target_w, target_h);
+        glBindFramebuffer(GL_FRAMEBUFFER, dest_fb_);
+        area = target_boxes();
         batch_.flush_within(redraw_, [&](size_t i) {
             const DirtyBoxes::Box& b = boxes_[i];
             glScissor(vx + b.x0, vy + b.y0, b.x1 - b.x0, b.y1 - b.y0);
@@ -442,17 +530,17 @@ void Renderer::redraw_changed(int target_w, int target_h) {
         }
         // Each box copied from the still frame, and the quads from the split
         // on drawn over it.
-        area += gather_boxes(0, UINT32_MAX, target_w, target_h);
+        area += target_boxes();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fb_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_fb_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest_fb_);
         batch_.flush_within(redraw_, [&](size_t i) {
             const DirtyBoxes::Box& b = boxes_[i];
             const int x0 = vx + b.x0, y0 = vy + b.y0, x1 = vx + b.x1, y1 = vy + b.y1;
             glScissor(x0, y0, x1 - x0, y1 - y0);
             glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }, still_split_);
-        glBindFramebuffer(GL_FRAMEBUFFER, kept_fb_);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, dest_fb_);
     stats_.redrawn = area / (float(target_w) * float(target_h));
 }
 

@@ -26,6 +26,7 @@
 // animation) one a frame in the frames after, so that the first frame of a
 // scene waits only for what it shows. The previous scene's go at once.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,10 +56,11 @@ struct RenderOptions {
     // Every sprite drawn whole and blended: the picture that drawing only
     // the parts that show, the solid ones unblended, must match (tests).
     bool whole_sprites = false;
-    // Which part of the frame is drawn again. Changed: the frame is kept in
-    // a framebuffer of the renderer's own, only the box around what differs
-    // from the last frame is drawn again, and the whole is copied to the
-    // target; Whole: everything, every frame. Auto: Changed on a software
+    // Which part of the frame is drawn again. Changed: only the boxes around
+    // what differs from the last frame, straight into a target whose age is
+    // known (target_age), else into a frame kept in a framebuffer of the
+    // renderer's own, which is then copied to the target whole; Whole:
+    // everything, every frame. Auto: Changed on a software
     // rasteriser (where every shaded pixel costs the CPU), Whole on a GPU
     // (where the copy would cost more than it saves).
     enum class Redraw { Auto, Whole, Changed } redraw = Redraw::Auto;
@@ -71,6 +73,13 @@ struct RenderOptions {
     // The scene's images not drawn yet load one after each frame is drawn;
     // off, they wait for the caller's Renderer::load_pending.
     bool load_pending = true;
+    // What the target holds as this frame begins: 0 nothing known, n the
+    // frame this renderer drew into it n frames ago (1: the last one; a
+    // window whose back buffer keeps its contents over a present, or a
+    // chain of n buffers that says how old each is). With Changed and an
+    // age, only what changed since that frame is drawn again, straight into
+    // the target, and no kept frame is made.
+    int target_age = 0;
 };
 
 struct RenderStats {
@@ -81,6 +90,10 @@ struct RenderStats {
     size_t opaque_quads = 0;  // drawn without blending
     float redrawn = 0;        // the share of the target drawn again this frame
 };
+
+// True when GL_RENDERER names a software rasteriser (llvmpipe, softpipe,
+// SwiftShader), where every shaded pixel costs the CPU.
+bool software_rasteriser(const std::string& gl_renderer);
 
 class Renderer {
 public:
@@ -201,32 +214,54 @@ private:
     bool first_of_scene_ = false;         // the last frame drawn found its scene new
     std::shared_ptr<ImagePrefetch> prefetch_;
 
-    // The kept frame (RenderOptions::Redraw::Changed).
+    // The kept frame (RenderOptions::Redraw::Changed with no target age).
     bool bind_kept(int w, int h);
     void copy_kept(int w, int h, unsigned target_fb);
     void drop_kept();
     unsigned kept_fb_ = 0, kept_tex_ = 0;
     int kept_w_ = 0, kept_h_ = 0;
-    bool kept_valid_ = false;             // the kept frame and the batch's kept quads agree
+    bool kept_valid_ = false;             // the kept frame shows the last frame drawn
+    bool quads_valid_ = false;            // the batch's kept quads are the last frame's
     uint64_t kept_textures_ = 0;          // the texture cache's releases when it was drawn
     Color kept_bg_{};
     int kept_view_[4] = {0, 0, 0, 0};
+    int kept_target_[2] = {0, 0};         // the target's size then
     bool software_ = false;               // GL_RENDERER names a software rasteriser
     bool drawn_ = false;                  // a frame has been drawn
-    // Draws again, into the kept frame, only what changed since it was drawn.
+    unsigned dest_fb_ = 0;                // where this frame's changes are drawn: the kept frame or the target
+    __GLsync* last_drawn_ = nullptr;      // signalled once the last frame drawn straight into the target is
+    // What changed on the picture in each of the last frames, newest last, in
+    // the view's pixels (a target some frames old is drawn again over all of
+    // it); none when nothing did.
+    struct Damage {
+        bool whole = false;
+        std::vector<DirtyBoxes::Box> boxes;
+    };
+    static constexpr size_t kMaxAge = 4;
+    std::deque<Damage> damage_;
+    void record_damage(bool whole);
+    // The boxes what changed in the `frames` frames before this one covers,
+    // into `out`; false when one of them changed all of it or is not known.
+    bool damage_since(size_t frames, std::vector<DirtyBoxes::Box>& out) const;
+    std::vector<DirtyBoxes::Box> older_;   // this frame's: what changed on a target since it was drawn
+    std::vector<DirtyBoxes::Box> own_;     // this frame's own changes
+    // Draws again, into dest_fb_, only what changed since it was drawn.
     void redraw_changed(int target_w, int target_h);
-    // Gathers the changed quads of [first, end) into boxes_ (the view's
-    // pixels) and redraw_ (the batch's); returns their pixels.
-    float gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h);
+    // Gathers the changed quads of [first, end), and the boxes of `also`,
+    // into boxes_ (the view's pixels) and redraw_ (the batch's); returns their pixels.
+    float gather_boxes(uint32_t first, uint32_t end, int target_w, int target_h,
+                       const std::vector<DirtyBoxes::Box>* also = nullptr);
     uint32_t choose_split() const;
     std::vector<QuadBatch::Changed> changed_;
     std::vector<QuadBatch::Box> redraw_;
     DirtyBoxes dirty_;
     std::vector<DirtyBoxes::Box> boxes_;
-    // The still frame: the kept frame as the quads before still_split_ left
-    // it, the same size.
+    // The still frame: the picture as the quads before still_split_ left
+    // it, the target's size.
     bool bind_still();
+    void drop_still();
     unsigned still_fb_ = 0, still_tex_ = 0;
+    int still_w_ = 0, still_h_ = 0;
     uint32_t still_split_ = 0;
     bool still_valid_ = false;
     uint32_t later_split_ = 0;   // the earliest of the later splits of the frames just before

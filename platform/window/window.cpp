@@ -369,6 +369,7 @@ private:
     void draw() {
         update_view();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        render_options_.target_age = context_->back_buffer_age();
         renderer_.draw(engine_, drawable_w_, drawable_h_, render_options_);
         if (shot_requested_) {
             // Read back before presenting: the back buffer is undefined after a swap.

@@ -72,10 +72,14 @@ protected:
     // Draws the frame both ways; fails at `where` unless every pixel is the
     // same (the two pictures saved in the build folder).
     void expect_kept_as_whole(OffscreenCapture& all, const std::string& where) {
-        capture->draw(engine);
-        shot = capture->image();
         all.draw(engine);
-        Image whole = all.image();
+        expect_as_whole(*capture, all.image(), where);
+    }
+    // Draws the frame with `changed`; fails at `where` unless every pixel is
+    // as in `whole`.
+    void expect_as_whole(OffscreenCapture& changed, const Image& whole, const std::string& where) {
+        changed.draw(engine);
+        shot = changed.image();
         ASSERT_EQ(whole.rgba.size(), shot.rgba.size()) << where;
         if (whole.rgba != shot.rgba) {
             fs::path out = fs::path(SC_ASSET_DIR).parent_path() / "shots" / "renderer_test";
@@ -83,7 +87,7 @@ protected:
             std::string error;
             whole.save_png((out / "redraw_all.png").string(), &error);
             shot.save_png((out / "redraw_changed.png").string(), &error);
-            FAIL() << where << ": the kept frame differs from drawing it all; pictures in " << out;
+            FAIL() << where << ": drawing again what changed differs from drawing it all; pictures in " << out;
         }
     }
     std::unique_ptr<OffscreenCapture> capture;
@@ -396,8 +400,9 @@ TEST_F(RendererTest, TheSmallerProgramsDrawEverySceneAsTheOneThatDoesItAll) {
     }
 }
 
-// Drawing again only the boxes around what changed since the last frame, into
-// a kept frame, gives every frame exactly as drawing all of it: through
+// Drawing again only the boxes around what changed since the last frame,
+// into a framebuffer that keeps what was drawn into it, gives every frame
+// exactly as drawing all of it: through
 // scenes that move, scene changes, textures loading on the way and a change
 // of screen shape; and a frame where little moves draws little again.
 TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
@@ -430,8 +435,9 @@ TEST_F(RendererTest, RedrawingOnlyWhatChangedGivesEveryFrameAsDrawingItAll) {
 // Things that move apart from each other over most of the screen are drawn
 // again in boxes of their own: every frame still exactly as drawing it all,
 // for a table of moving patterns over a textured, tiled and translucent
-// stage, and where a few small things move far apart, or one comes and goes
-// early in the order, little is drawn again once the still frame has settled.
+// stage, drawn into a kept frame or straight into a target one, two or three
+// frames old; and where a few small things move far apart, or one comes and
+// goes early in the order, little is drawn again once the still frame has settled.
 TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
     ASSERT_TRUE(load_fixture("moving", R"({"objects": [
       {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "camera": {"size": 5, "background": [0.5, 0.7, 0.9, 1]}},
@@ -453,6 +459,34 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
     }
     std::unique_ptr<OffscreenCapture> all = drawing_it_all();
     ASSERT_TRUE(all);
+    // Drawn into a kept frame (a target that says nothing of what it holds)
+    // and straight into targets that hold the frame drawn one, two or three
+    // frames before (a chain of that many back buffers).
+    struct Chain {
+        const char* name;
+        int buffers;
+        bool told;
+        OffscreenCapture* capture = nullptr;
+    };
+    std::vector<Chain> chains = {{"a kept frame", 1, false}, {"one buffer", 1, true}, {"two buffers", 2, true},
+                                 {"three buffers", 3, true}};
+    std::vector<std::unique_ptr<OffscreenCapture>> more;
+    for (Chain& c : chains) {
+        if (&c == &chains.front()) {
+            c.capture = capture.get();
+        } else {
+            WindowOptions o;
+            o.width = 1280;
+            o.height = 720;
+            o.asset_dir = SC_ASSET_DIR;
+            std::string error;
+            more.push_back(OffscreenCapture::create(o, &error));
+            ASSERT_TRUE(more.back()) << error;
+            c.capture = more.back().get();
+            c.capture->render_options() = capture->render_options();
+        }
+        c.capture->use_buffers(c.buffers, c.told);
+    }
     auto obj = [&](const std::string& name) -> GameObject& { return *engine.find(name); };
     auto move_by = [&](const std::string& name, float dx, float dy) {
         Vec3 p = obj(name).position();
@@ -489,14 +523,19 @@ TEST_F(RendererTest, SeveralBoxesDrawnAgainGiveEveryFrameAsDrawingItAll) {
          }, 0.05f},
     };
     for (const Pattern& p : patterns) {
-        float most = 0;
+        std::vector<float> most(chains.size(), 0);
         for (int i = 0; i < 24; ++i) {
             p.frame(i);
             engine.step(test::kFrame);
-            ASSERT_NO_FATAL_FAILURE(expect_kept_as_whole(*all, std::string(p.name) + ", frame " + std::to_string(i)));
-            if (i >= 12) most = std::max(most, capture->renderer().stats().redrawn);   // once settled
+            all->draw(engine);
+            const Image whole = all->image();
+            for (size_t c = 0; c < chains.size(); ++c) {
+                const std::string where = std::string(p.name) + ", " + chains[c].name + ", frame " + std::to_string(i);
+                ASSERT_NO_FATAL_FAILURE(expect_as_whole(*chains[c].capture, whole, where));
+                if (i >= 12) most[c] = std::max(most[c], chains[c].capture->renderer().stats().redrawn);   // once settled
+            }
         }
-        EXPECT_LE(most, p.most_redrawn) << p.name;
+        for (size_t c = 0; c < chains.size(); ++c) EXPECT_LE(most[c], p.most_redrawn) << p.name << ", " << chains[c].name;
     }
 }
 
