@@ -116,19 +116,89 @@ if (Module['scContextTimes']) {
   };
 })();
 
-// --- Settings in IndexedDB ---
-// Read while the module compiles (before it runs, main waits for them).
+// --- Settings in IndexedDB, and the game's data ---
+// The stored settings were read as the page loaded (shell.html): here they
+// are put in place in /persist as the IndexedDB file system itself would
+// (it later stores them back from there). Where that read failed, the file
+// system reads them. Main waits for them, not the other way round: the data
+// package is unpacked and the module instantiated meanwhile.
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('sc-persist');
-  FS.syncfs(true, function (err) {
+  function read(err) {
     scPage.times['settings read'] = performance.now();
     if (err) console.warn('[web] stored settings cannot be read (' + err + '); starting fresh');
     removeRunDependency('sc-persist');
+  }
+  function place(stored) {
+    if (Module['scTimes'] && Module['scTimes'].stored) scPage.times['settings fetched'] = Module['scTimes'].stored;
+    if (!stored) { FS.syncfs(true, read); return; }
+    // In the file system's order: folders before what is in them.
+    var order = stored.keys.map(function (k, i) { return i; });
+    order.sort(function (a, b) { return stored.keys[a] < stored.keys[b] ? -1 : stored.keys[a] > stored.keys[b] ? 1 : 0; });
+    try {
+      order.forEach(function (i) {
+        var path = stored.keys[i], entry = stored.values[i];
+        if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+        else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
+        else return;
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp, entry.timestamp);
+      });
+    } catch (e) {
+      read(e);
+      return;
+    }
+    // The file system uses this connection for its own copies back.
+    IDBFS.dbs['/persist'] = stored.db;
+    read(null);
+  }
+  // Files are written once the module's memory is there (the file system
+  // tells its own buffers from others by it).
+  scInstantiated(function () {
+    if (Module['scStored']) Module['scStored'](place);
+    else place(null);
+    // The data package's loader waits for the module's start to unpack its
+    // files (it has them by now or will soon): it runs now, so that they
+    // are unpacked as they come, while the settings are read, not after.
+    var loaders = Module['preRun'] || [];
+    if (typeof loaders === 'function') loaders = [loaders];
+    Module['preRun'] = [];
+    loaders.forEach(function (loader) { loader(); });
   });
 });
+
+// The module compiled as it downloaded (shell.html; or from its bytes where
+// the browser cannot, or that failed), instantiated here. scInstantiated(fn):
+// fn() once the module's memory is there (before main).
+var scInstantiated = (function () {
+  var waiting = [], ready = false;
+  Module['instantiateWasm'] = function (imports, receive) {
+    function fromBytes() {
+      return fetch('sitecrew.wasm', { credentials: 'same-origin' }).then(function (r) {
+        if (!r.ok) throw new Error('sitecrew.wasm: HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) { return WebAssembly.compile(bytes); });
+    }
+    var compiled = Module['scWasm'] ? Module['scWasm'].catch(function (err) {
+      console.warn('[web] the module could not be compiled as it came (' + err + '); again from its bytes');
+      return fromBytes();
+    }) : fromBytes();
+    compiled.then(function (module) {
+      scPage.times['module compiled'] = performance.now();
+      return WebAssembly.instantiate(module, imports);
+    }).then(function (instance) {
+      scPage.times['module instantiated'] = performance.now();
+      receive(instance);
+      ready = true;
+      waiting.splice(0).forEach(function (fn) { fn(); });
+    }, function (err) { abort(err); });
+    return {};
+  };
+  return function (fn) { if (ready) fn(); else waiting.push(fn); };
+})();
 
 (function () {
   var busy = false, again = false;
