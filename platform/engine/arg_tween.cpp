@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/update_pass.hpp"
+
 namespace sc {
 
 namespace {
@@ -287,13 +289,7 @@ void ArgTweener::advance(Item& it, GameObject& obj, float frame_dt) {
 }
 
 void ArgTweener::update(float dt) {
-    struct Pass {
-        ArgTweener& w;
-        explicit Pass(ArgTweener& tw) : w(tw) { ++w.updating_; }
-        ~Pass() {
-            if (--w.updating_ == 0) w.sweep();
-        }
-    } pass(*this);
+    UpdatePass pass(updating_, [this] { sweep(); });
     // By index: an oncomplete may request (the vector grows) or stop tweens,
     // its own included (marked, erased after the pass). A tween requested
     // during the pass starts with the next one.

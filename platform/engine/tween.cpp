@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/errors.hpp"
+#include "platform/base/update_pass.hpp"
 
 namespace sc {
 
@@ -243,13 +244,7 @@ void Tweener::step(Tween& t, float frame_dt) {
 }
 
 void Tweener::update(float dt) {
-    struct Pass {
-        Tweener& w;
-        explicit Pass(Tweener& tw) : w(tw) { ++w.updating_; }
-        ~Pass() {
-            if (--w.updating_ == 0) w.sweep();
-        }
-    } pass(*this);
+    UpdatePass pass(updating_, [this] { sweep(); });
     // By index: callbacks may add tweens (the vector grows) or kill any,
     // their own included (marked, erased after the pass). A tween added
     // during the pass starts with the next one, not a frame early.
